@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The media device a file is played through: open by name (the media system
+// picks the decoder from the file), play asynchronously from the start, stop,
+// close, and ask position and length in milliseconds.
+class MediaDevice {
+public:
+    virtual ~MediaDevice() = default;
+
+    // Returns once the file is ready to play; throws PlatformError with the
+    // media system's own text when it cannot be opened, within bounded time.
+    virtual void open(const QString &fileName) = 0;
+    virtual bool isOpen() const = 0;
+    // A refused play, stop or close is not reported.
+    virtual void play() = 0;
+    virtual void stop() = 0; // returns once stopped
+    virtual void close() = 0;
+    // Both 0 with nothing open; once the stream has ended, position == length.
+    virtual qint64 position() = 0;
+    virtual qint64 length() = 0;
+};

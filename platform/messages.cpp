@@ -1,0 +1,8 @@
+#include "platform/messages.h"
+
+QString errorBoxText(const QString &errorText)
+{
+    if (!errorText.isEmpty() && errorText.back() > QChar(u'.'))
+        return errorText + u'.';
+    return errorText;
+}

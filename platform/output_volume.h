@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+#include <optional>
+
+// The two channels of the machine's sound output, 0 (silent) .. 65535 (full).
+struct ChannelLevels {
+    quint16 left = 0;
+    quint16 right = 0;
+    friend bool operator==(const ChannelLevels &, const ChannelLevels &) = default;
+};
+
+// The output whose volume a run drives. Calls wait a bounded time at most;
+// with no sound server reachable they do nothing (read gives nothing).
+class OutputVolume {
+public:
+    virtual ~OutputVolume() = default;
+    virtual std::optional<ChannelLevels> read() = 0;
+    virtual void set(ChannelLevels levels) = 0;
+};
