@@ -1,1 +1,25 @@
-int main() { return 0; }
+#include "app/application_title.h"
+#include "app/instance_marker.h"
+#include "platform/message_boxes.h"
+#include "platform/precise_timer_engine.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    MessageBoxes messages(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
+
+    if (!mayStartIn(QDir::currentPath(), messages))
+        return 0;
+
+    PreciseTimerEngine timers;
+    TForm1 form(Services{messages, timers});
+    messages.setParentWindow(&form);
+    form.show();
+    app.exec();
+    return 0;
+}

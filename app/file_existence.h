@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// A path exists when an ordinary file of that name can be found. The last
+// component is matched as a pattern, so "*" and "?" in it match any entry.
+bool fileExists(const QString &path);

@@ -1,0 +1,78 @@
+#include "resources/artwork.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
+
+namespace {
+
+QFont artFont(int pixelSize, bool bold)
+{
+    QFont font;
+    font.setFamilies(QStringList{QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+// Reduces a picture to the 16 colours of the classic desktop palette.
+QImage toSixteenColours(const QImage &image)
+{
+    const QList<QRgb> palette = {
+        qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+        qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+        qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+        qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+    return image.convertToFormat(QImage::Format_Indexed8, palette, Qt::ThresholdDither);
+}
+
+} // namespace
+
+QImage bannerPicture()
+{
+    QImage image(486, 60, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 255));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QPainterPath word;
+    word.addText(0, 0, artFont(50, true), QStringLiteral("СПРАВОЧНИК"));
+    const QRectF box = word.boundingRect();
+    word.translate((image.width() - box.width()) / 2 - box.left(),
+                   (image.height() - box.height()) / 2 - box.top());
+    p.fillPath(word, QColor(255, 0, 255));
+    p.strokePath(word, QPen(QColor(128, 0, 128), 1.5));
+
+    p.setFont(artFont(30, true));
+    p.setPen(QColor(128, 224, 255));
+    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("2 в 1"));
+    return image;
+}
+
+QImage iconPicture()
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A clock face with a note on it: sounds at timed intervals.
+    p.setPen(QPen(QColor(0, 0, 128), 2));
+    p.setBrush(QColor(255, 255, 0));
+    p.drawEllipse(QRectF(2, 2, 28, 28));
+    p.setPen(QPen(QColor(255, 0, 0), 2));
+    p.drawLine(QPointF(16, 16), QPointF(16, 7));
+    p.drawLine(QPointF(16, 16), QPointF(23, 16));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 255));
+    p.drawEllipse(QRectF(7, 19, 7, 5));
+    p.fillRect(QRectF(12.5, 11, 1.5, 10), QColor(0, 0, 255));
+    p.end();
+    QImage icon = toSixteenColours(image).convertToFormat(QImage::Format_ARGB32);
+    // The palette has no transparency: keep the outline of the drawing as a mask.
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) < 128)
+                icon.setPixel(x, y, qRgba(0, 0, 0, 0));
+    return icon;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+// Every text the program shows, in one place. \r breaks a line as the
+// message boxes have always broken them.
+namespace texts {
+
+// Window and controls.
+inline const QString windowCaption = QStringLiteral("  Velmora v2.1");
+inline const QString placeholder = QStringLiteral("перетащите сюда имя файла");
+inline const QString programRunning = QStringLiteral("Программа запущена");
+inline const QString startAfter = QStringLiteral("Запустить через              часов");
+inline const QString timer = QStringLiteral("Timer");
+inline const QString play = QStringLiteral("Play");
+inline const QString stop = QStringLiteral("Стоп");
+inline const QString start = QStringLiteral("Старт");
+inline const QString next = QStringLiteral("Следующий");
+inline const QString muteInPausesDesigned = QStringLiteral("В паузах устанавливать громкость на минимум");
+inline const QString muteInPauses = QStringLiteral("Выключать звук в паузах");
+inline const QString keepSoundInPauses = QStringLiteral("НЕ выключать звук в паузах");
+inline const QString displayOn = QStringLiteral("Индикация включена");
+inline const QString displayOff = QStringLiteral("Индикация выключена");
+inline const QString checkBoxIn = QStringLiteral("CheckBoxIn");
+inline const QString aboutTitle = QStringLiteral("Velmora v2.1");
+inline const QString aboutAuthors = QStringLiteral("Авторы: команда Velmora");
+inline const QString aboutRights = QStringLiteral("2026, все права защищены");
+inline const QString aboutWeb = QStringLiteral("www.velmora.example");
+inline const QString aboutMail = QStringLiteral("velmora@velmora.example");
+
+// Hints.
+inline const QString fileListHint =
+    QStringLiteral("Перетащите в правую панель  или дублеклик для того что бы прослушать.");
+inline const QString playHint = QStringLiteral("Играть выбранный файл");
+inline const QString startHint = QStringLiteral("Запуск Velmora");
+inline const QString nextHint = QStringLiteral("Перейти к следующая установке");
+inline const QString levelHint = QStringLiteral("Уровень громкости воспроизведения");
+inline const QString pauseHint = QStringLiteral("Пауза (в минутах)");
+inline const QString playerGaugeHint = QStringLiteral(" Индикатор плеера");
+inline const QString timerGaugeHint = QStringLiteral(" Индикатор таймера");
+inline const QString muteBoxHint =
+    QStringLiteral("Если Вы будете использовать CD или MP3 плеер - # флажек следует снять.");
+inline const QString bannerHint = QStringLiteral("Открыть справочную информацию");
+
+// Messages.
+inline const QString alreadyRunning = QStringLiteral(
+    "программа уже запущена\rесли это не так - удалите в директории программы файл \"flag.zt\"");
+
+} // namespace texts

@@ -1,0 +1,77 @@
+#include "tests/support/form_fixture.h"
+#include "ui/file_browser.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QTest>
+
+namespace {
+
+struct FileBrowsing : FormFixture {
+    void touch(const QString &name) { QFile(startDir.file(name)).open(QIODevice::WriteOnly); }
+
+    QStringList listed(QListWidget *list) const
+    {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+};
+
+TEST_F(FileBrowsing, ListsWaveFilesOfAnyCaseSortedWithoutHiddenOnes)
+{
+    for (const char *name : {"b.wav", "A.WAV", "c.Wav", "notes.txt", ".hidden.wav", "wav"})
+        touch(QString::fromLatin1(name));
+    QDir().mkdir(startDir.file("folder.wav"));
+    form->FileBrowser1->enterFolder(startDir.path());
+    EXPECT_EQ(listed(form->FileListBox1), (QStringList{"A.WAV", "b.wav", "c.Wav"}));
+}
+
+TEST_F(FileBrowsing, TheFileNameIsTheSelectedEntrysFullPathOrNothing)
+{
+    touch("one.wav");
+    form->FileBrowser1->enterFolder(startDir.path());
+    EXPECT_EQ(form->FileBrowser1->fileName(), "");
+    form->FileListBox1->item(0)->setSelected(true);
+    EXPECT_EQ(form->FileBrowser1->fileName(), QDir(startDir.path()).absolutePath() + "/one.wav");
+}
+
+TEST_F(FileBrowsing, TheFolderListShowsParentsThenSubfoldersAndOpensOnActivation)
+{
+    QDir(startDir.path()).mkpath("inner/deeper");
+    QDir(startDir.path()).mkpath(".secret");
+    form->FileBrowser1->enterFolder(startDir.path());
+    const QStringList rows = listed(form->DirectoryListBox1);
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_EQ(rows.first(), "/");
+    EXPECT_EQ(rows.last().trimmed(), "inner");
+    EXPECT_FALSE(rows.join('|').contains(".secret"));
+
+    QListWidgetItem *inner = form->DirectoryListBox1->item(int(rows.size()) - 1);
+    emit form->DirectoryListBox1->itemActivated(inner);
+    EXPECT_EQ(form->FileBrowser1->folder(), QDir(startDir.path()).absolutePath() + "/inner");
+    EXPECT_EQ(QDir::currentPath(), QDir(startDir.file("inner")).canonicalPath());
+    EXPECT_EQ(listed(form->DirectoryListBox1).last().trimmed(), "deeper");
+}
+
+TEST_F(FileBrowsing, AFolderThatCannotBeEnteredShowsTheErrorBoxAndTheListsStay)
+{
+    touch("stay.wav");
+    form->FileBrowser1->enterFolder(startDir.path());
+    auto *gone = new QListWidgetItem("  gone", form->DirectoryListBox1);
+    gone->setData(Qt::UserRole, startDir.file("gone"));
+    emit form->DirectoryListBox1->itemActivated(gone);
+    EXPECT_EQ(messages.errors, QStringList{"File not found"});
+    EXPECT_EQ(form->FileBrowser1->folder(), QDir(startDir.path()).absolutePath());
+    EXPECT_EQ(listed(form->FileListBox1), QStringList{"stay.wav"});
+}
+
+TEST_F(FileBrowsing, VolumesStandForDrivesWithTheRootFirst)
+{
+    ASSERT_GE(form->DriveComboBox1->count(), 1);
+    EXPECT_EQ(form->DriveComboBox1->itemText(0), "/");
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "app/instance_marker.h"
+#include "tests/support/form_fixture.h"
+#include "tests/support/read_only_mount.h"
+#include "ui/file_browser.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using WindowLifecycle = FormFixture;
+
+TEST_F(WindowLifecycle, FirstShowFixesTheStartDirectoryAndCreatesTheMarkerOnce)
+{
+    showAndActivate();
+    EXPECT_EQ(form->StartDir, QDir::currentPath());
+    ASSERT_TRUE(QFileInfo::exists(startDir.file("flag.zt")));
+    EXPECT_EQ(QFileInfo(startDir.file("flag.zt")).size(), 0);
+
+    QFile::remove(startDir.file("flag.zt"));
+    form->hide();
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(QFileInfo::exists(startDir.file("flag.zt"))) << "activation runs only once";
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(WindowLifecycle, ClosingRemovesTheMarkerEvenAfterBrowsingElsewhere)
+{
+    showAndActivate();
+    ScratchWorkingDir elsewhere;
+    form->FileBrowser1->enterFolder(elsewhere.path());
+    EXPECT_EQ(QDir::currentPath(), QDir(elsewhere.path()).canonicalPath());
+    form->Timer1.setInterval(1000);
+    form->Timer3.setInterval(100);
+
+    EXPECT_TRUE(form->close());
+    EXPECT_FALSE(QFileInfo::exists(startDir.file("flag.zt")));
+    EXPECT_FALSE(form->Timer1.isRunning());
+    EXPECT_FALSE(form->Timer2.isRunning());
+    EXPECT_FALSE(form->Timer3.isRunning());
+}
+
+TEST_F(WindowLifecycle, AMarkerThatCannotBeCreatedShowsTheErrorBoxAndTheWindowGoesOn)
+{
+    ReadOnlyMount readOnly;
+    if (!readOnly.available())
+        GTEST_SKIP() << "mounting is not allowed here";
+    QDir::setCurrent(readOnly.path());
+    showAndActivate();
+    EXPECT_EQ(form->StartDir, readOnly.path());
+    EXPECT_EQ(messages.errors, QStringList{"File access denied"});
+    EXPECT_EQ(messages.shown, QStringList{"File access denied."});
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(WindowLifecycle, AMarkerPathTakenByAFolderIsReportedToo)
+{
+    QDir().mkdir(startDir.file("flag.zt"));
+    showAndActivate();
+    EXPECT_EQ(messages.errors, QStringList{"Invalid filename"});
+}
+
+TEST(InstanceMarker, ASecondStartInTheSameDirectoryIsRefusedAndTheMarkerUntouched)
+{
+    ScratchWorkingDir dir;
+    RecordingMessages messages;
+    EXPECT_TRUE(mayStartIn(dir.path(), messages));
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    createMarker(dir.path());
+    const QDateTime stamp = QFileInfo(markerPath(dir.path())).lastModified();
+    EXPECT_FALSE(mayStartIn(dir.path(), messages));
+    EXPECT_EQ(messages.messages,
+              QStringList{"программа уже запущена\rесли это не так - удалите в директории программы файл \"flag.zt\""});
+    EXPECT_EQ(QFileInfo(markerPath(dir.path())).lastModified(), stamp);
+
+    ScratchWorkingDir other;
+    EXPECT_TRUE(mayStartIn(other.path(), messages));
+}
+
+TEST(InstanceMarker, DeletingAMissingMarkerIsNoError)
+{
+    ScratchWorkingDir dir;
+    deleteMarker(dir.path());
+    createMarker(dir.path());
+    deleteMarker(dir.path());
+    EXPECT_FALSE(markerExists(dir.path()));
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "ui/file_browser.h"
+
+#include "platform/handler_edge.h"
+#include "platform/io_error.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QStorageInfo>
+#include <QStyle>
+
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+constexpr int rowHeight = 16;
+constexpr int indentPerLevel = 2;
+
+QListWidgetItem *addRow(QListWidget *list, const QString &text, const QString &path)
+{
+    auto *item = new QListWidgetItem(text, list);
+    item->setData(Qt::UserRole, path);
+    item->setSizeHint(QSize(-1, rowHeight));
+    return item;
+}
+
+QString joined(const QString &folder, const QString &name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+} // namespace
+
+FileBrowser::FileBrowser(QComboBox *drives, QListWidget *folders, QListWidget *files, Messages &messages)
+    : QObject(drives), m_drives(drives), m_folders(folders), m_files(files), m_messages(messages)
+{
+    m_files->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_folders->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(m_drives, &QComboBox::activated, this, [this](int index) {
+        runHandler(m_messages, [&] { chooseDrive(index); });
+    });
+    connect(m_folders, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        const QString path = item->data(Qt::UserRole).toString();
+        runHandler(m_messages, [&] { enterFolder(path); });
+    });
+}
+
+void FileBrowser::showWorkingDirectory()
+{
+    fillDrives();
+    enterFolder(QDir::currentPath());
+}
+
+QString FileBrowser::fileName() const
+{
+    const QList<QListWidgetItem *> selected = m_files->selectedItems();
+    return selected.isEmpty() ? QString() : joined(m_folder, selected.first()->text());
+}
+
+void FileBrowser::enterFolder(const QString &path)
+{
+    const QString target = QDir::cleanPath(QDir(path).absolutePath());
+    if (::chdir(QFile::encodeName(target).constData()) != 0)
+        throw ioError(errno);
+    m_folder = target;
+    const int drive = driveIndexOf(target);
+    if (drive >= 0) {
+        m_folderOnDrive[m_drives->itemData(drive).toString()] = target;
+        m_drives->setCurrentIndex(drive);
+    }
+    fillFolders();
+    fillFiles();
+}
+
+void FileBrowser::chooseDrive(int index)
+{
+    const QString root = m_drives->itemData(index).toString();
+    enterFolder(m_folderOnDrive.value(root, root));
+}
+
+void FileBrowser::fillDrives()
+{
+    QStringList roots;
+    for (const QStorageInfo &volume : QStorageInfo::mountedVolumes()) {
+        if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath()))
+            roots << volume.rootPath();
+    }
+    if (!roots.contains(QStringLiteral("/")))
+        roots << QStringLiteral("/");
+    std::sort(roots.begin(), roots.end(), [](const QString &a, const QString &b) {
+        if ((a == u"/") != (b == u"/"))
+            return a == u"/";
+        return a < b;
+    });
+    m_drives->clear();
+    for (const QString &root : roots)
+        m_drives->addItem(root, root);
+}
+
+int FileBrowser::driveIndexOf(const QString &path) const
+{
+    int best = -1;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < m_drives->count(); ++i) {
+        const QString root = m_drives->itemData(i).toString();
+        const bool contains = root == u"/" || path == root || path.startsWith(root + u'/');
+        if (contains && root.size() > bestLength) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    return best;
+}
+
+void FileBrowser::fillFolders()
+{
+    m_folders->clear();
+    const QStringList parts = m_folder.split(u'/', Qt::SkipEmptyParts);
+    QString path = QStringLiteral("/");
+    QListWidgetItem *current = addRow(m_folders, path, path);
+    for (qsizetype level = 0; level < parts.size(); ++level) {
+        path = joined(path, parts[level]);
+        current = addRow(m_folders, QString(int(level + 1) * indentPerLevel, u' ') + parts[level], path);
+    }
+    const QString childIndent(int(parts.size() + 1) * indentPerLevel, u' ');
+    const QStringList children =
+        QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QString &child : children)
+        addRow(m_folders, childIndent + child, joined(m_folder, child));
+    m_folders->setCurrentItem(current);
+}
+
+void FileBrowser::fillFiles()
+{
+    m_files->clear();
+    const QIcon fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    const QStringList names = QDir(m_folder).entryList({QStringLiteral("*.wav")}, QDir::Files,
+                                                       QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names) {
+        auto *item = new QListWidgetItem(fileIcon, name, m_files);
+        item->setSizeHint(QSize(-1, rowHeight));
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QListWidget>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+class Messages;
+
+// The drive selector, folder list and file list working as one browser.
+// Volumes stand for drives (the root first); every change of volume or folder
+// makes that folder the working directory and refills the file list with its
+// "*.wav" files (any letter case, sorted by name, hidden ones left out).
+class FileBrowser : public QObject {
+    Q_OBJECT
+public:
+    FileBrowser(QComboBox *drives, QListWidget *folders, QListWidget *files, Messages &messages);
+
+    // Shows the working directory, as the browser does when the window opens.
+    void showWorkingDirectory();
+
+    // The selected file's full path, or empty text with no selection.
+    QString fileName() const;
+
+    QString folder() const { return m_folder; }
+
+    // Enters a folder; throws PlatformError when it cannot be entered, and
+    // then the lists stay where they were.
+    void enterFolder(const QString &path);
+
+private:
+    void chooseDrive(int index);
+    void fillDrives();
+    void fillFolders();
+    void fillFiles();
+    int driveIndexOf(const QString &path) const;
+
+    QComboBox *m_drives;
+    QListWidget *m_folders;
+    QListWidget *m_files;
+    Messages &m_messages;
+    QString m_folder;
+    // Each volume remembers the folder last shown on it, as drives do.
+    QMap<QString, QString> m_folderOnDrive;
+};

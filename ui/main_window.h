@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/timer.h"
+#include "ui/services.h"
+
+#include <QWidget>
+#include <array>
+
+class AnchorLayout;
+class FileBrowser;
+class Gauge;
+class Panel;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+class SpinField;
+
+// The program's only window. Its controls hold all user data: the six slots,
+// the start delay and the two option boxes. Handler bodies live with their
+// subsystems (app/, ui/, playback/).
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int SlotCount = 6;
+
+    explicit TForm1(Services services, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // Program-wide state.
+    QString StartDir;
+
+    // Controls, in the order they are stacked (later ones lie above).
+    QComboBox *DriveComboBox1;
+    QListWidget *DirectoryListBox1;
+    QListWidget *FileListBox1;
+    QPushButton *Button1;
+    Panel *Panel1;
+    QLabel *Label3;
+    QLabel *StaticText1;
+    SpinField *SEzad;
+    Panel *Panel2;
+    QLabel *Label1;
+    QPushButton *Button2;
+    QPushButton *Button3;
+    std::array<QLineEdit *, SlotCount> EF;
+    QPushButton *Button4;
+    std::array<SpinField *, SlotCount> SEv;
+    QScrollBar *SB1;
+    std::array<SpinField *, SlotCount> ET;
+    Panel *Panel3;
+    Gauge *Gauge1;
+    Gauge *Gauge2;
+    Panel *Panel4;
+    QLabel *Lgvp;
+    QLabel *Label4;
+    QCheckBox *CheckBox1;
+    QCheckBox *CheckBox2;
+    Panel *Panel5;
+    QLabel *Image1;
+    Panel *Panel6;
+    QLabel *Label7;
+    QLabel *Label8;
+    QLabel *Label9;
+    Panel *Panel7;
+    QLabel *Label10;
+    QLabel *Label2;
+    FileBrowser *FileBrowser1;
+
+    Timer Timer1; // pause countdown
+    Timer Timer2; // start-delay countdown
+    Timer Timer3; // playback poll
+
+    // Handlers.
+    void FormActivate();
+    void FormClose();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void Button4Click();
+    void RotateSlots();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildSlotRows(AnchorLayout &window);
+    void setTabOrder();
+    // Runs a handler at its edge: a platform failure shows the error box.
+    void handle(void (TForm1::*handler)());
+
+    Services m_services;
+    bool m_activated = false;
+};
+
+// Labels size themselves to their text, keeping their left and top edges.
+void setLabelText(QLabel *label, const QString &text);

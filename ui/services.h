@@ -1,0 +1,11 @@
+#pragma once
+
+class Messages;
+class TimerEngine;
+
+// The platform services the window stands on; the program passes the real
+// ones, tests pass fakes.
+struct Services {
+    Messages &messages;
+    TimerEngine &timers;
+};
