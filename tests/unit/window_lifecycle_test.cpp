@@ -1,6 +1,6 @@
 #include "app/instance_marker.h"
 #include "tests/support/form_fixture.h"
-#include "tests/support/read_only_mount.h"
+#include "tests/support/scratch_mount.h"
 #include "ui/file_browser.h"
 
 #include <QFile>
@@ -43,8 +43,8 @@ TEST_F(WindowLifecycle, ClosingRemovesTheMarkerEvenAfterBrowsingElsewhere)
 
 TEST_F(WindowLifecycle, AMarkerThatCannotBeCreatedShowsTheErrorBoxAndTheWindowGoesOn)
 {
-    ReadOnlyMount readOnly;
-    if (!readOnly.available())
+    ScratchMount readOnly;
+    if (!readOnly.mounted() || !readOnly.makeReadOnly())
         GTEST_SKIP() << "mounting is not allowed here";
     QDir::setCurrent(readOnly.path());
     showAndActivate();

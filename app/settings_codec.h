@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+
+// The settings file is a fixed number of text lines; everything past them is
+// ignored and every missing one reads as empty text.
+inline constexpr int settingsLineCount = 19;
+using SettingsLines = std::array<QString, settingsLineCount>;
+
+// Splits the file's bytes into its lines: a line ends at CR, with an LF right
+// after it belonging to that end; a lone LF is text; byte 26 ends the file.
+SettingsLines decodeSettings(QByteArrayView bytes);
+
+// Every line ended by CR LF.
+QByteArray encodeSettings(const SettingsLines &lines);
+
+// A line that is valid UTF-8 holding bytes above 127 is UTF-8, any other is
+// Windows-1251; 0x98, which Windows-1251 leaves undefined, reads as U+0098.
+QString decodeSettingsLine(QByteArrayView bytes);
+
+// Windows-1251 where that reads back as the same text, UTF-8 otherwise, so
+// that names the code page cannot hold are not mangled.
+QByteArray encodeSettingsLine(const QString &text);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/settings_codec.h"
+#include "platform/platform_error.h"
+
+#include <QString>
+
+#include <optional>
+#include <sys/types.h>
+
+// Where each value sits among the file's lines: the start delay first, then
+// name, pause and volume for each of the six slots.
+inline constexpr int startDelayLine = 0;
+enum class SlotLine { Name, Pause, Volume };
+constexpr int settingsLine(int slot, SlotLine field) { return 1 + slot * 3 + int(field); }
+constexpr bool isIntegerLine(int line) { return line == startDelayLine || (line - 1) % 3 != 0; }
+
+// The name a new settings file gets; an existing one is found in any case.
+inline constexpr char settingsFileName[] = "ZT.cfg";
+
+// The regular file in `directory` named "zt.cfg" in any letter case, or
+// nothing. Should several match, "ZT.cfg" wins, then the lowest in byte order,
+// so that reading and saving always pick the same one.
+std::optional<QString> findSettingsFile(const QString &directory);
+
+// The lines of the settings file in `directory`, or nothing when there is
+// none. Throws PlatformError when the file is there but cannot be read.
+std::optional<SettingsLines> readSettingsFile(const QString &directory);
+
+// The system calls a save makes that can fail on a sound file system too, so
+// that tests can fail them at will.
+class SaveCalls {
+public:
+    virtual ~SaveCalls() = default;
+    virtual ssize_t write(int fd, const void *data, size_t size);
+    virtual int fsync(int fd);
+    virtual int rename(const char *from, const char *to);
+};
+
+// Replaces the settings file in `directory` (or creates "ZT.cfg") as a whole:
+// the new content goes to a temporary file beside it, reaches the disk, then
+// takes the old one's name. On failure the old file stays as it was, the
+// temporary file is gone, and PlatformError tells the system's error.
+void writeSettingsFile(const QString &directory, const SettingsLines &lines);
+void writeSettingsFile(const QString &directory, const SettingsLines &lines, SaveCalls &calls);
+
+// The error for a line that should hold an integer but does not.
+PlatformError conversionError(const QString &text);
+
+// The line's integer by the program's integer rule, or conversionError.
+int settingsInteger(const QString &line);

@@ -1,0 +1,476 @@
+#include "app/settings_file.h"
+#include "tests/support/scratch_mount.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QByteArray &bytes, std::ostream *os)
+{
+    *os << '"' << bytes.toHex(' ').toStdString() << '"';
+}
+
+namespace {
+
+// Byte strings that may hold NUL.
+template <std::size_t N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
+SettingsLines linesOf(const QStringList &first)
+{
+    SettingsLines lines;
+    std::copy(first.begin(), first.end(), lines.begin());
+    return lines;
+}
+
+const QString placeholder = QStringLiteral("перетащите сюда имя файла");
+const QByteArray placeholderCp1251 =
+    "\xEF\xE5\xF0\xE5\xF2\xE0\xF9\xE8\xF2\xE5 \xF1\xFE\xE4\xE0 \xE8\xEC\xFF \xF4\xE0\xE9\xEB\xE0";
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(content), content.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
+    return file.readAll();
+}
+
+QStringList entries(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                         | QDir::NoDotAndDotDot,
+                                     QDir::Name);
+}
+
+// The save's error text, empty when it succeeded.
+QString saveError(const QString &directory, const SettingsLines &lines, SaveCalls &calls)
+{
+    try {
+        writeSettingsFile(directory, lines, calls);
+    } catch (const PlatformError &error) {
+        return error.text();
+    }
+    return QString();
+}
+
+QString saveError(const QString &directory, const SettingsLines &lines)
+{
+    SaveCalls calls;
+    return saveError(directory, lines, calls);
+}
+
+const SettingsLines someSettings = linesOf({"3", placeholder, "10", "80", QStringLiteral("Ωμέγα.mp3")});
+
+TEST(SettingsLineRules, SplitTheFileLikeTheHistoricalReader)
+{
+    QByteArray tenLines, twentyOneLines;
+    QStringList first10, first19;
+    for (int i = 1; i <= 21; ++i) {
+        const QByteArray line = "line" + QByteArray::number(i);
+        if (i <= 10) {
+            tenLines += line + "\r\n";
+            first10 << line;
+        }
+        if (i <= 19)
+            first19 << line;
+        twentyOneLines += line + "\r\n";
+    }
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QStringList firstLines;
+    } cases[] = {
+        {"CR LF ends a line", "5\r\nname\r\n10\r\n", {"5", "name", "10"}},
+        {"a lone CR ends a line", "5\rname\r10", {"5", "name", "10"}},
+        {"a lone LF is text", "a\nb\r\nc", {"a\nb", "c"}},
+        {"an LF before CR is text", "a\n\rb", {"a\n", "b"}},
+        {"an LF-only file is one long first line", "5\nname\n10\n", {"5\nname\n10\n"}},
+        {"only one LF belongs to a line end", "a\r\n\nb\r\n", {"a", "\nb"}},
+        {"CR CR holds an empty line", "a\r\rb", {"a", "", "b"}},
+        {"the last line needs no end", "a\r\nb", {"a", "b"}},
+        {"NUL is text", bytes("a\0b\r\nc"), {QString(QByteArray(bytes("a\0b"))), "c"}},
+        {"byte 26 ends the file mid-line", "1\r\n2\x1a" "3\r\n4\r\n", {"1", "2"}},
+        {"an LF after byte 26 is past the end", "1\r\x1a\n2", {"1"}},
+        {"a short file leaves the rest empty", tenLines, first10},
+        {"lines past the 19th are ignored", twentyOneLines, first19},
+        {"an empty file", "", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decodeSettings(c.bytes), linesOf(c.firstLines));
+    }
+}
+
+TEST(SettingsLineCodec, NamesGoInWindows1251WhenItHoldsThemAndInUtf8Otherwise)
+{
+    const struct {
+        const char *what;
+        QString name;
+        std::optional<QByteArray> cp1251; // nothing: UTF-8
+    } cases[] = {
+        {"the placeholder", placeholder, placeholderCp1251},
+        {"empty", "", QByteArray()},
+        {"ASCII", "/home/user/bell.wav", QByteArray("/home/user/bell.wav")},
+        {"Cyrillic", QStringLiteral("/home/Музыка/Ёлка.wav"),
+         QByteArray("/home/\xCC\xF3\xE7\xFB\xEA\xE0/\xA8\xEB\xEA\xE0.wav")},
+        {"the character for the undefined byte", QStringLiteral("П\u0098е"), QByteArray("\xCF\x98\xE5")},
+        {"Greek", QStringLiteral("Ωμέγα.mp3"), std::nullopt},
+        {"Chinese", QStringLiteral("音乐.wav"), std::nullopt},
+        {"emoji", QStringLiteral("🎵.wav"), std::nullopt},
+        {"Cyrillic with emoji", QStringLiteral("Песня 🎵.wav"), std::nullopt},
+        {"Windows-1251 bytes that are UTF-8 too", QStringLiteral("Р°"), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray encoded = encodeSettingsLine(c.name);
+        EXPECT_EQ(encoded, c.cp1251 ? *c.cp1251 : c.name.toUtf8());
+        EXPECT_EQ(decodeSettingsLine(encoded), c.name);
+    }
+}
+
+TEST(SettingsLineCodec, OnlyValidUtf8WithHighBytesReadsAsUtf8)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"Windows-1251 text", "\xCF\xE5\xF1\xED\xFF", QStringLiteral("Песня")},
+        {"the undefined byte keeps the rest of the line", "\xCF\x98\xE5 1", QStringLiteral("П\u0098е 1")},
+        {"UTF-8", "\xD0\xB0", QStringLiteral("а")},
+        {"a cut-off UTF-8 sequence", "ab\xD0", QStringLiteral("abР")},
+        {"an overlong form", "\xC0\xAF", QStringLiteral("АЇ")},
+        {"an encoded surrogate", "\xED\xA0\x80", QStringLiteral("н\u00A0Ђ")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decodeSettingsLine(c.bytes), c.text);
+    }
+}
+
+TEST(SettingsLineCodec, EveryHighWindows1251ByteIsOneCharacterAndWritesBackAsItself)
+{
+    for (int byte = 128; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        const QByteArray line(1, char(byte));
+        const QString text = decodeSettingsLine(line);
+        EXPECT_EQ(text.size(), 1);
+        EXPECT_EQ(encodeSettingsLine(text), line);
+    }
+}
+
+TEST(SettingsLineCodec, EachLineChoosesItsOwnCodePageAndEndsWithCrLf)
+{
+    const SettingsLines lines = linesOf({"-1", QStringLiteral("Ёлка"), "0", "7", QStringLiteral("🎵")});
+    QByteArray expected = "-1\r\n\xA8\xEB\xEA\xE0\r\n0\r\n7\r\n\xF0\x9F\x8E\xB5\r\n";
+    for (int i = 5; i < settingsLineCount; ++i)
+        expected += "\r\n";
+    EXPECT_EQ(encodeSettings(lines), expected);
+    EXPECT_EQ(decodeSettings(expected), lines);
+}
+
+TEST(SettingsIntegers, ParseByTheIntegerRuleOrNameTheOffendingText)
+{
+    EXPECT_EQ(settingsInteger(" 5"), 5);
+    EXPECT_EQ(settingsInteger("$40"), 64);
+    EXPECT_EQ(settingsInteger("-3"), -3);
+    const struct {
+        QString line;
+        QString error;
+    } bad[] = {
+        {"", "'' is not a valid integer value"},
+        {"12 ", "'12 ' is not a valid integer value"},
+        {QStringLiteral("пять"), QStringLiteral("'пять' is not a valid integer value")},
+        {"%1", "'%1' is not a valid integer value"},
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.line.toStdString());
+        try {
+            settingsInteger(c.line);
+            ADD_FAILURE() << "no error";
+        } catch (const PlatformError &error) {
+            EXPECT_EQ(error.text(), c.error);
+        }
+    }
+}
+
+TEST(SettingsLayout, SlotsFollowTheStartDelayInThrees)
+{
+    EXPECT_EQ(settingsLine(0, SlotLine::Name), 1);
+    EXPECT_EQ(settingsLine(5, SlotLine::Volume), settingsLineCount - 1);
+    int integers = 0;
+    for (int line = 0; line < settingsLineCount; ++line)
+        integers += isIntegerLine(line);
+    EXPECT_EQ(integers, 13);
+    EXPECT_FALSE(isIntegerLine(settingsLine(2, SlotLine::Name)));
+    EXPECT_TRUE(isIntegerLine(settingsLine(2, SlotLine::Pause)));
+}
+
+struct SettingsFile : testing::Test {
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+TEST_F(SettingsFile, ReadsAWindows1251File)
+{
+    QByteArray content = "2\r\n/home/\xCC\xF3\xE7\xFB\xEA\xE0/\xE3\xE8\xEC\xED.wav\r\n15\r\n80\r\n"
+                         + placeholderCp1251 + "\r\n0\r\n$40\r\n"
+                         "\r\n 5\r\n-3\r\n";
+    for (int slot = 3; slot < 6; ++slot)
+        content += placeholderCp1251 + "\r\n1\r\n100\r\n";
+    writeFile(path("ZT.cfg"), content);
+
+    QStringList expected = {"2", QStringLiteral("/home/Музыка/гимн.wav"), "15", "80",
+                            placeholder, "0", "$40", "", " 5", "-3"};
+    for (int slot = 3; slot < 6; ++slot)
+        expected << placeholder << "1" << "100";
+    const auto lines = readSettingsFile(dir.path());
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(*lines, linesOf(expected));
+}
+
+TEST_F(SettingsFile, WritesWhatReadsBack)
+{
+    writeSettingsFile(dir.path(), someSettings);
+    EXPECT_EQ(readFile(path("ZT.cfg")), encodeSettings(someSettings));
+    EXPECT_EQ(readSettingsFile(dir.path()), someSettings);
+}
+
+TEST_F(SettingsFile, IsFoundInAnyLetterCaseAndSavedOverWhereFound)
+{
+    const struct {
+        const char *what;
+        QStringList files;
+        QStringList directories;
+        std::optional<QString> found;
+    } cases[] = {
+        {"lower case", {"zt.cfg"}, {}, "zt.cfg"},
+        {"mixed case", {"Zt.Cfg"}, {}, "Zt.Cfg"},
+        {"the usual name wins", {"zt.cfg", "ZT.CFG", "ZT.cfg"}, {}, "ZT.cfg"},
+        {"otherwise the lowest in byte order", {"zt.cfg", "zT.CFG"}, {}, "zT.CFG"},
+        {"near names do not count", {"zt.cfg.bak", "xzt.cfg", "zt.cf", "zt_cfg"}, {}, std::nullopt},
+        {"a directory is no settings file", {"ZT.CFG"}, {"ZT.cfg"}, "ZT.CFG"},
+        {"none", {}, {}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir start;
+        for (const QString &name : c.files)
+            writeFile(start.filePath(name), "old");
+        for (const QString &name : c.directories)
+            ASSERT_TRUE(QDir(start.path()).mkdir(name));
+        const QStringList before = entries(start.path());
+
+        EXPECT_EQ(findSettingsFile(start.path()),
+                  c.found ? std::optional(start.filePath(*c.found)) : std::nullopt);
+
+        writeSettingsFile(start.path(), someSettings);
+        const QString saved = c.found.value_or("ZT.cfg");
+        EXPECT_EQ(readFile(start.filePath(saved)), encodeSettings(someSettings));
+        QStringList after = before;
+        if (!c.found)
+            after << saved;
+        after.sort();
+        EXPECT_EQ(entries(start.path()), after);
+    }
+}
+
+TEST_F(SettingsFile, SavingKeepsTheFilesPermissionsAndSymbolicLink)
+{
+    writeFile(path("real.cfg"), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("real.cfg")), 0640), 0);
+    ASSERT_TRUE(QFile::link("real.cfg", path("zt.cfg")));
+
+    writeSettingsFile(dir.path(), someSettings);
+
+    EXPECT_TRUE(QFileInfo(path("zt.cfg")).isSymLink());
+    EXPECT_EQ(readFile(path("real.cfg")), encodeSettings(someSettings));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path("real.cfg")), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(dir.path()), (QStringList{"real.cfg", "zt.cfg"}));
+}
+
+TEST_F(SettingsFile, AMissingFileReadsAsNothing)
+{
+    EXPECT_EQ(readSettingsFile(dir.path()), std::nullopt);
+    EXPECT_EQ(readSettingsFile(path("no such directory")), std::nullopt);
+}
+
+enum class Call { Write, Fsync, Rename };
+
+// Fails one system call with `error`; a write lets a few bytes through first,
+// as a disk that fills up part way does.
+struct FailingCalls : SaveCalls {
+    Call failing;
+    int error;
+    bool wroteSome = false;
+
+    FailingCalls(Call failing, int error) : failing(failing), error(error) {}
+
+    ssize_t write(int fd, const void *data, size_t size) override
+    {
+        if (failing == Call::Write && wroteSome) {
+            errno = error;
+            return -1;
+        }
+        wroteSome = true;
+        return SaveCalls::write(fd, data, std::min<size_t>(size, 5));
+    }
+    int fsync(int fd) override
+    {
+        if (failing == Call::Fsync) {
+            errno = error;
+            return -1;
+        }
+        return SaveCalls::fsync(fd);
+    }
+    int rename(const char *from, const char *to) override
+    {
+        if (failing == Call::Rename) {
+            errno = error;
+            return -1;
+        }
+        return SaveCalls::rename(from, to);
+    }
+};
+
+TEST_F(SettingsFile, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    const struct {
+        const char *what;
+        Call call;
+        int error;
+        QString text;
+    } cases[] = {
+        {"the disk fills up", Call::Write, ENOSPC, "Disk full"},
+        {"the device fails", Call::Write, EIO, QStringLiteral("I/O error %1").arg(EIO)},
+        {"the quota runs out on flushing", Call::Fsync, EDQUOT, "Disk full"},
+        {"the rename is refused", Call::Rename, EACCES, "File access denied"},
+    };
+    const QByteArray old = encodeSettings(linesOf({"1", "old.wav"}));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path("ZT.cfg"), old);
+        FailingCalls calls(c.call, c.error);
+        EXPECT_EQ(saveError(dir.path(), someSettings, calls), c.text);
+        EXPECT_EQ(readFile(path("ZT.cfg")), old);
+        EXPECT_EQ(entries(dir.path()), QStringList{"ZT.cfg"});
+    }
+}
+
+TEST_F(SettingsFile, ShortAndInterruptedWritesStillSaveEverything)
+{
+    struct Dribbling : SaveCalls {
+        bool interrupted = false;
+        ssize_t write(int fd, const void *data, size_t size) override
+        {
+            if (!interrupted) {
+                interrupted = true;
+                errno = EINTR;
+                return -1;
+            }
+            return SaveCalls::write(fd, data, std::min<size_t>(size, 3));
+        }
+    } calls;
+    EXPECT_EQ(saveError(dir.path(), someSettings, calls), "");
+    EXPECT_EQ(readFile(path("ZT.cfg")), encodeSettings(someSettings));
+}
+
+TEST_F(SettingsFile, SystemErrorsSpeakTheProgramsTexts)
+{
+    writeFile(path("plain file"), "x");
+    ASSERT_TRUE(QDir(dir.path()).mkpath("holder/ZT.cfg"));
+    const struct {
+        const char *what;
+        QString directory;
+        QString text;
+    } cases[] = {
+        {"a missing directory", path("no such directory"), "File not found"},
+        {"a file for a directory", path("plain file"), "Invalid filename"},
+        {"a directory where the file goes", path("holder"), "Invalid filename"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(saveError(c.directory, someSettings), c.text);
+    }
+    EXPECT_EQ(entries(path("holder")), QStringList{"ZT.cfg"});
+    try {
+        readSettingsFile(path("plain file"));
+        ADD_FAILURE() << "a file for a directory read without error";
+    } catch (const PlatformError &error) {
+        EXPECT_EQ(error.text(), "Invalid filename");
+    }
+}
+
+TEST(SettingsFileOnAFullDisk, SaveFailsAsDiskFullAndKeepsTheOldFile)
+{
+    ScratchMount disk("size=64k");
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
+    const QByteArray old = encodeSettings(linesOf({"1", "old.wav"}));
+    writeFile(disk.filePath("ZT.cfg"), old);
+    {
+        QFile filler(disk.filePath("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+
+    EXPECT_EQ(saveError(disk.path(), someSettings), "Disk full");
+    EXPECT_EQ(readFile(disk.filePath("ZT.cfg")), old);
+    EXPECT_EQ(entries(disk.path()), (QStringList{"ZT.cfg", "filler"}));
+}
+
+TEST(SettingsFileReadOnly, SaveIsDeniedAndTheOldFileStillReads)
+{
+    const SettingsLines oldLines = linesOf({"1", "old.wav"});
+    ScratchMount disk("size=64k");
+    QTemporaryDir plain;
+    QString directory;
+    if (disk.mounted()) {
+        writeSettingsFile(disk.path(), oldLines);
+        ASSERT_TRUE(disk.makeReadOnly());
+        directory = disk.path();
+    } else if (::geteuid() != 0) {
+        writeSettingsFile(plain.path(), oldLines);
+        ASSERT_EQ(::chmod(QFile::encodeName(plain.path()), 0555), 0);
+        directory = plain.path();
+    } else {
+        GTEST_SKIP() << "neither a read-only mount nor permission bits work here";
+    }
+
+    EXPECT_EQ(saveError(directory, someSettings), "File access denied");
+    EXPECT_EQ(readSettingsFile(directory), oldLines);
+    EXPECT_EQ(entries(directory), QStringList{"ZT.cfg"});
+    ::chmod(QFile::encodeName(plain.path()), 0755);
+}
+
+} // namespace
