@@ -12,12 +12,19 @@ void TForm1::FormActivate()
     // browser moves it whenever the user picks another folder.
     StartDir = QDir::currentPath();
     createMarker(StartDir);
+    LoadSettings();
 }
 
 void TForm1::FormClose()
 {
+    // Closed before its first activation, the window has no start directory
+    // yet: no marker of its own to remove and no settings it loaded to keep.
+    if (StartDir.isEmpty())
+        return;
     deleteMarker(StartDir);
     Timer1.setInterval(0);
     Timer2.setInterval(0);
     Timer3.setInterval(0);
+    // A failed save abandons the close: the window stays open.
+    SaveSettings();
 }

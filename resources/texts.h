@@ -45,5 +45,6 @@ inline const QString bannerHint = QStringLiteral("Открыть справоч�
 // Messages.
 inline const QString alreadyRunning = QStringLiteral(
     "программа уже запущена\rесли это не так - удалите в директории программы файл \"flag.zt\"");
+inline const QString settingsMissing = QStringLiteral("Файл zt.cfg не найден");
 
 } // namespace texts

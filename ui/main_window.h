@@ -77,6 +77,8 @@ public:
     // Handlers.
     void FormActivate();
     void FormClose();
+    void LoadSettings();
+    void SaveSettings();
     void CheckBox1Click();
     void CheckBox2Click();
     void Button4Click();

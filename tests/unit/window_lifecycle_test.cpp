@@ -22,7 +22,7 @@ TEST_F(WindowLifecycle, FirstShowFixesTheStartDirectoryAndCreatesTheMarkerOnce)
     form->show();
     QCoreApplication::processEvents();
     EXPECT_FALSE(QFileInfo::exists(startDir.file("flag.zt"))) << "activation runs only once";
-    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(messages.shown, QStringList{"Файл zt.cfg не найден"}) << "the load ran once, after the marker";
 }
 
 TEST_F(WindowLifecycle, ClosingRemovesTheMarkerEvenAfterBrowsingElsewhere)
@@ -36,6 +36,7 @@ TEST_F(WindowLifecycle, ClosingRemovesTheMarkerEvenAfterBrowsingElsewhere)
 
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(QFileInfo::exists(startDir.file("flag.zt")));
+    EXPECT_TRUE(QFileInfo::exists(startDir.file("ZT.cfg"))) << "saved in the start directory, not the browsed one";
     EXPECT_FALSE(form->Timer1.isRunning());
     EXPECT_FALSE(form->Timer2.isRunning());
     EXPECT_FALSE(form->Timer3.isRunning());

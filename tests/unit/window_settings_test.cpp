@@ -1,0 +1,142 @@
+#include "tests/support/form_fixture.h"
+#include "tests/support/scratch_mount.h"
+#include "ui/spin_field.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+}
+
+struct WindowSettings : FormFixture {
+    QStringList fields() const
+    {
+        QStringList values{form->SEzad->text()};
+        for (int i = 0; i < TForm1::SlotCount; ++i)
+            values << form->EF[i]->text() << form->ET[i]->text() << form->SEv[i]->text();
+        return values;
+    }
+
+    // Closes this window and opens a fresh one on the same start directory.
+    void reopen()
+    {
+        ASSERT_TRUE(form->close());
+        form = std::make_unique<TForm1>(Services{messages, clock});
+        messages.shown.clear();
+        showAndActivate();
+    }
+};
+
+TEST_F(WindowSettings, ASavedSetUpComesBackWhole)
+{
+    showAndActivate();
+    form->SEzad->setText("30"); // typed, focus not yet lost
+    const QStringList names = {"перетащите сюда имя файла", "", "/музыка/звонок 1.wav",
+                               "/sounds/καμπάνα 🔔.wav", "/tmp/a #1?.wav", "  spaced  "};
+    for (int i = 0; i < TForm1::SlotCount; ++i) {
+        form->EF[i]->setText(names[i]);
+        form->ET[i]->setValue(i * 10);
+        form->SEv[i]->setValue(i);
+    }
+    form->ET[1]->setText("+5");
+    form->ET[2]->setText("75");
+    form->SEv[3]->setText("");
+
+    reopen();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(form->SEzad->text(), "24");
+    for (int i = 0; i < TForm1::SlotCount; ++i)
+        EXPECT_EQ(form->EF[i]->text(), names[i]);
+    EXPECT_EQ(form->ET[1]->text(), "5");
+    EXPECT_EQ(form->ET[2]->text(), "60");
+    EXPECT_EQ(form->SEv[3]->text(), "0");
+    EXPECT_EQ(form->ET[5]->text(), "50");
+
+    const QByteArray bytes = readAll(startDir.file("ZT.cfg"));
+    EXPECT_TRUE(bytes.startsWith("30\r\n\xef\xe5\xf0")) << "typed values are saved as typed, the placeholder in Windows-1251";
+    EXPECT_TRUE(bytes.endsWith("\r\n5\r\n"));
+}
+
+TEST_F(WindowSettings, AWindowsFileLoadsIntoTheFieldsThroughTheirSetters)
+{
+    // "Звонок" in Windows-1251, as Windows programs write it.
+    QByteArray file = "30\r\nC:\\\xc7\xe2\xee\xed\xee\xea.wav\r\n75\r\n12\r\n";
+    for (int i = 1; i < TForm1::SlotCount; ++i)
+        file += "x.wav\r\n-3\r\n$2\r\n";
+    file += "extra line\r\n";
+    writeAll(startDir.file("zt.CFG"), file);
+    showAndActivate();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(form->SEzad->text(), "24");
+    EXPECT_EQ(form->EF[0]->text(), "C:\\Звонок.wav");
+    EXPECT_EQ(form->ET[0]->text(), "60");
+    EXPECT_EQ(form->SEv[0]->text(), "8");
+    EXPECT_EQ(form->ET[5]->text(), "0");
+    EXPECT_EQ(form->SEv[5]->text(), "2");
+}
+
+TEST_F(WindowSettings, ABadLineStopsTheLoadThereAndEarlierFieldsKeepTheirValues)
+{
+    struct Case {
+        const char *what;
+        QByteArray file;
+        QString error;
+        QStringList expected;
+    };
+    const QStringList defaults = fields();
+    QStringList tenLines = defaults;
+    tenLines[0] = "2";
+    for (int i = 1; i <= 9; ++i)
+        tenLines[i] = i % 3 == 1 ? QStringLiteral("/s%1.wav").arg(i) : QString::number(i);
+    tenLines[9] = "8";  // a level of 9 is brought into range
+    tenLines[10] = ""; // the name of slot 4 reads as empty text
+    const Case cases[] = {
+        {"LF-only line ends", "3\nfile.wav\n5\n4\n", "'3\nfile.wav\n5\n4\n' is not a valid integer value", defaults},
+        {"ten lines", "2\r\n/s1.wav\r\n2\r\n3\r\n/s4.wav\r\n5\r\n6\r\n/s7.wav\r\n8\r\n9\r\n",
+         "'' is not a valid integer value", tenLines},
+    };
+    for (const Case &c : cases) {
+        form = std::make_unique<TForm1>(Services{messages, clock});
+        messages = RecordingMessages();
+        writeAll(startDir.file("ZT.cfg"), c.file);
+        QFile::remove(startDir.file("flag.zt"));
+        showAndActivate();
+        EXPECT_EQ(messages.errors, QStringList{c.error}) << c.what;
+        EXPECT_EQ(fields(), c.expected) << c.what;
+    }
+}
+
+TEST_F(WindowSettings, AFailedSaveKeepsTheOldFileAndTheWindowOpen)
+{
+    ScratchMount disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << "mounting is not allowed here";
+    const QByteArray old = "1\r\nold.wav\r\n2\r\n3\r\n";
+    writeAll(disk.filePath("ZT.cfg"), old);
+    QDir::setCurrent(disk.path());
+    showAndActivate();
+    ASSERT_TRUE(disk.makeReadOnly());
+    form->EF[0]->setText("new.wav");
+
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(messages.errors.last(), "File access denied");
+    EXPECT_EQ(readAll(disk.filePath("ZT.cfg")), old);
+    EXPECT_FALSE(form->close()) << "while the cause lasts, the window cannot be closed";
+    QDir::setCurrent(startDir.path());
+}
+
+} // namespace
