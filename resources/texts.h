@@ -12,6 +12,7 @@ inline const QString placeholder = QStringLiteral("перетащите сюда
 inline const QString programRunning = QStringLiteral("Программа запущена");
 inline const QString startAfter = QStringLiteral("Запустить через              часов");
 inline const QString timer = QStringLiteral("Timer");
+inline const QString delayLeft = QStringLiteral("До старта осталось  %1:%2:%3");
 inline const QString play = QStringLiteral("Play");
 inline const QString stop = QStringLiteral("Стоп");
 inline const QString start = QStringLiteral("Старт");
@@ -45,6 +46,11 @@ inline const QString bannerHint = QStringLiteral("Открыть справоч�
 // Messages.
 inline const QString alreadyRunning = QStringLiteral(
     "программа уже запущена\rесли это не так - удалите в директории программы файл \"flag.zt\"");
+inline const QString fileNotFound = QStringLiteral("Файл \"%1\" не найден.");
+inline const QString fileDamaged = QStringLiteral("Файл %1 испорчен. Операция остановлена.");
+inline const QString replacePlaceholders =
+    QStringLiteral("Замените все надписи \"перетащите сюда имя файла\"\r на имена файлов или сотрите.");
+inline const QString slotFileNotFound = QStringLiteral("Файл \"%1\" не найден. Операция остановлена.");
 inline const QString settingsMissing = QStringLiteral("Файл zt.cfg не найден");
 
 } // namespace texts

@@ -5,6 +5,7 @@
 #include "resources/texts.h"
 #include "ui/anchor_layout.h"
 #include "ui/design_font.h"
+#include "ui/event_hook.h"
 #include "ui/file_browser.h"
 #include "ui/gauge.h"
 #include "ui/panel.h"
@@ -110,6 +111,7 @@ void setLabelText(QLabel *label, const QString &text)
 
 TForm1::TForm1(Services services, QWidget *parent)
     : QWidget(parent),
+      MediaPlayer1{services.media, {}},
       Timer1(services.timers, [this] { handle(&TForm1::Timer1Timer); }),
       Timer2(services.timers, [this] { handle(&TForm1::Timer2Timer); }),
       Timer3(services.timers, [this] { handle(&TForm1::Timer3Timer); }),
@@ -165,6 +167,8 @@ void TForm1::buildControls()
     Button1->setCursor(Qt::PointingHandCursor);
     Button1->setToolTip(texts::playHint);
     window->place(Button1, {315, 24, 250, 20});
+    connect(Button1, &QPushButton::clicked, this, [this] { handle(&TForm1::Button1Click); });
+    connect(FileListBox1, &QListWidget::itemDoubleClicked, this, [this] { handle(&TForm1::Button1Click); });
 
     Panel1 = make<Panel>("Panel1", this, Panel::Border::Bevelled, highlight());
     window->place(Panel1, {260, 63, 366, 29}, Anchor::Stretch);
@@ -189,9 +193,11 @@ void TForm1::buildControls()
 
     Button2 = make<QPushButton>("Button2", this, texts::stop);
     window->place(Button2, {352, 97, 86, 21});
+    connect(Button2, &QPushButton::clicked, this, [this] { handle(&TForm1::Button2Click); });
     Button3 = make<QPushButton>("Button3", this, texts::start);
     Button3->setToolTip(texts::startHint);
     window->place(Button3, {261, 97, 86, 21});
+    connect(Button3, &QPushButton::clicked, this, [this] { handle(&TForm1::Button3Click); });
 
     buildSlotRows(*window);
 
@@ -270,6 +276,9 @@ void TForm1::buildSlotRows(AnchorLayout &window)
         EF[i]->setFont(nameFont);
         colourise(EF[i], navy, yellow);
         window.place(EF[i], {261, top, i == 0 ? 270 : 271, 22}, Anchor::Stretch);
+        new EventHook(EF[i], QEvent::MouseButtonDblClick, [this, field = EF[i]](QEvent *) {
+            runHandler(m_services.messages, [&] { EF1DblClick(field); });
+        });
     }
     window.place(Button4, {443, 97, 86, 21});
     for (int i = 0; i < SlotCount; ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/media_player.h"
 #include "platform/timer.h"
 #include "ui/services.h"
 
@@ -32,6 +33,12 @@ public:
 
     // Program-wide state.
     QString StartDir;
+    int Running = 0;
+    int TickCount = 0;
+    QString CurrentFile;
+    int PlayTicks = 0;
+    quint16 SavedLeft = 0;
+    quint16 SavedRight = 0;
 
     // Controls, in the order they are stacked (later ones lie above).
     QComboBox *DriveComboBox1;
@@ -69,6 +76,7 @@ public:
     QLabel *Label10;
     QLabel *Label2;
     FileBrowser *FileBrowser1;
+    MediaPlayer MediaPlayer1;
 
     Timer Timer1; // pause countdown
     Timer Timer2; // start-delay countdown
@@ -83,9 +91,21 @@ public:
     void CheckBox2Click();
     void Button4Click();
     void RotateSlots();
+    // Run control.
+    void Button3Click();
+    void Button2Click();
     void Timer1Timer();
     void Timer2Timer();
+    // Playing a file.
+    void PlayFile();
+    void Button1Click();
+    void EF1DblClick(QLineEdit *field);
     void Timer3Timer();
+    void StopPlayback();
+    // Output volume.
+    void SaveAndMute();
+    void ApplyLevel(int level);
+    void PauseVolume();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,8 @@
 #pragma once
 
+class MediaDevice;
 class Messages;
+class OutputVolume;
 class TimerEngine;
 
 // The platform services the window stands on; the program passes the real
@@ -8,4 +10,6 @@ class TimerEngine;
 struct Services {
     Messages &messages;
     TimerEngine &timers;
+    MediaDevice &media;
+    OutputVolume &volume;
 };

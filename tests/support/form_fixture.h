@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/fake_media_device.h"
+#include "tests/support/fake_output_volume.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scratch_dir.h"
@@ -15,7 +17,11 @@ struct FormFixture : testing::Test {
     ScratchWorkingDir startDir;
     VirtualClock clock;
     RecordingMessages messages;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(Services{messages, clock});
+    FakeMediaDevice media;
+    FakeOutputVolume volume;
+    std::unique_ptr<TForm1> form = makeForm();
+
+    std::unique_ptr<TForm1> makeForm() { return std::make_unique<TForm1>(Services{messages, clock, media, volume}); }
 
     // Shows the window and lets its first activation run.
     void showAndActivate()

@@ -34,7 +34,7 @@ struct WindowSettings : FormFixture {
     void reopen()
     {
         ASSERT_TRUE(form->close());
-        form = std::make_unique<TForm1>(Services{messages, clock});
+        form = makeForm();
         messages.shown.clear();
         showAndActivate();
     }
@@ -109,7 +109,7 @@ TEST_F(WindowSettings, ABadLineStopsTheLoadThereAndEarlierFieldsKeepTheirValues)
          "'' is not a valid integer value", tenLines},
     };
     for (const Case &c : cases) {
-        form = std::make_unique<TForm1>(Services{messages, clock});
+        form = makeForm();
         messages = RecordingMessages();
         writeAll(startDir.file("ZT.cfg"), c.file);
         QFile::remove(startDir.file("flag.zt"));
