@@ -28,7 +28,7 @@ running_pid() {
     local pid
     pid=$(cat "$pidfile")
     # The pid alone could have been reused by now; the command line tells.
-    [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -q -- "socket=$socket" || return 1
+    [ -r "/proc/$pid/cmdline" ] && tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "socket=$socket" || return 1
     echo "$pid"
 }
 
