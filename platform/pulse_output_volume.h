@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/output_volume.h"
+
+#include <chrono>
+
+struct pa_context;
+struct pa_operation;
+struct pa_threaded_mainloop;
+
+// The default output sink of the machine's PulseAudio-compatible sound
+// server. Each call gives up after callLimit, however the server behaves;
+// a call finding no connection makes one attempt to connect, so a server
+// that comes up later is used from the next call on.
+//
+// Setting a level also clears the sink's mute flag, so the level is what
+// is heard; a muted sink reads as silent (0, 0).
+class PulseOutputVolume : public OutputVolume {
+public:
+    explicit PulseOutputVolume(std::chrono::milliseconds callLimit = std::chrono::milliseconds(1000));
+    ~PulseOutputVolume() override;
+    PulseOutputVolume(const PulseOutputVolume &) = delete;
+    PulseOutputVolume &operator=(const PulseOutputVolume &) = delete;
+
+    std::optional<ChannelLevels> read() override;
+    void set(ChannelLevels levels) override;
+
+private:
+    class Call;
+    struct Sink;
+
+    bool connect(Call &call);
+    void disconnect();
+    std::optional<Sink> defaultSink(Call &call);
+    bool finish(Call &call, pa_operation *operation);
+
+    std::chrono::milliseconds m_callLimit;
+    pa_threaded_mainloop *m_loop = nullptr;
+    pa_context *m_context = nullptr;
+};

@@ -1,0 +1,403 @@
+#include "platform/pulse_output_volume.h"
+#include "platform/pulse_volume_mapping.h"
+#include "tests/support/monitor_recorder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct CommandResult {
+    int status;
+    std::string output;
+};
+
+CommandResult run(const std::string &command)
+{
+    CommandResult result{-1, {}};
+    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        result.output.append(buffer, n);
+    result.status = pclose(pipe);
+    return result;
+}
+
+// The sink's raw volume as another client sees it.
+std::vector<pa_volume_t> volumeSeenByPactl()
+{
+    const std::string output = run("pactl get-sink-volume @DEFAULT_SINK@").output;
+    std::vector<pa_volume_t> volumes;
+    for (const std::string channel : {"front-left: ", "front-right: "}) {
+        const std::size_t at = output.find(channel);
+        if (at != std::string::npos)
+            volumes.push_back(pa_volume_t(std::stoul(output.substr(at + channel.size()))));
+    }
+    return volumes;
+}
+
+void pactl(const std::string &arguments)
+{
+    const CommandResult result = run("pactl " + arguments);
+    ASSERT_EQ(result.status, 0) << "pactl " << arguments << ": " << result.output;
+}
+
+// A sine on both channels. What is written is queued on the server whole
+// (up to 2 s) and starts at once, so no pause of the test's thread can
+// starve it and cut a tone in two.
+class TonePlayer {
+public:
+    TonePlayer()
+    {
+        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, MonitorRecorder::rate, 2};
+        pa_buffer_attr buffer;
+        buffer.maxlength = std::uint32_t(-1);
+        buffer.tlength = std::uint32_t(pa_usec_to_bytes(2'000'000, &spec));
+        buffer.prebuf = std::uint32_t(pa_frame_size(&spec));
+        buffer.minreq = std::uint32_t(-1);
+        buffer.fragsize = std::uint32_t(-1);
+        int error = 0;
+        m_stream = pa_simple_new(nullptr, "Velmora tests", PA_STREAM_PLAYBACK, nullptr, "tone", &spec,
+                                 nullptr, &buffer, &error);
+        if (!m_stream)
+            throw std::runtime_error(std::string("cannot play: ") + pa_strerror(error));
+    }
+    ~TonePlayer() { pa_simple_free(m_stream); }
+
+    void play(std::chrono::milliseconds duration)
+    {
+        const std::int64_t frames = MonitorRecorder::rate * duration.count() / 1000;
+        std::vector<float> samples;
+        samples.reserve(std::size_t(frames) * 2);
+        for (std::int64_t i = 0; i < frames; ++i, ++m_frame) {
+            const auto value = float(peak * std::sin(2 * std::numbers::pi * 440.0 * double(m_frame) / MonitorRecorder::rate));
+            samples.push_back(value);
+            samples.push_back(value);
+        }
+        int error = 0;
+        if (pa_simple_write(m_stream, samples.data(), samples.size() * sizeof(float), &error) < 0)
+            throw std::runtime_error(std::string("cannot play: ") + pa_strerror(error));
+    }
+
+    void drain()
+    {
+        int error = 0;
+        pa_simple_drain(m_stream, &error);
+    }
+
+    static constexpr double peak = 0.5;
+    // The RMS of this tone once the sink has scaled it for level.
+    static double rmsAt(quint16 level) { return peak / std::numbers::sqrt2 * MonitorRecorder::gain(level); }
+
+private:
+    pa_simple *m_stream = nullptr;
+    std::int64_t m_frame = 0;
+};
+
+constexpr double silenceThreshold = 1e-4;
+
+MATCHER_P2(HeardAt, left, right, "")
+{
+    const auto near = [](double heard, double expected) { return std::abs(heard - expected) <= 0.03 * expected + 1e-4; };
+    *result_listener << "left " << arg.left << " (expected " << left << "), right " << arg.right
+                     << " (expected " << right << ")";
+    return near(arg.left, left) && near(arg.right, right);
+}
+
+// The sound server the test command started (scripts/sound-server.sh); the
+// sink's levels and mute flag are put back as they were after each test.
+class OutputVolumeOnServer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const CommandResult info = run("pactl info");
+        ASSERT_EQ(info.status, 0) << "no sound server: start one with eval \"$(scripts/sound-server.sh start)\"";
+        m_before = volume.read();
+        ASSERT_TRUE(m_before);
+        m_mutedBefore = run("pactl get-sink-mute @DEFAULT_SINK@").output.find("yes") != std::string::npos;
+    }
+
+    void TearDown() override
+    {
+        if (!m_before)
+            return;
+        volume.set(*m_before);
+        if (m_mutedBefore)
+            pactl("set-sink-mute @DEFAULT_SINK@ 1");
+    }
+
+    PulseOutputVolume volume;
+
+private:
+    std::optional<ChannelLevels> m_before;
+    bool m_mutedBefore = false;
+};
+
+TEST_F(OutputVolumeOnServer, LevelsSetAreOnTheSinkAndReadBackExactly)
+{
+    const std::vector<ChannelLevels> cases = {
+        {0, 0}, {1, 1}, {8191, 8191}, {32767, 32767}, {32768, 32769}, {65535, 65535},
+        {65535, 0}, {0, 65535}, {12345, 54321},
+    };
+    for (const ChannelLevels &levels : cases) {
+        SCOPED_TRACE(testing::Message() << levels.left << "/" << levels.right);
+        volume.set(levels);
+        EXPECT_EQ(volume.read(), levels);
+        EXPECT_THAT(volumeSeenByPactl(),
+                    testing::ElementsAre(pulseVolumeFromLevel(levels.left), pulseVolumeFromLevel(levels.right)));
+    }
+}
+
+TEST_F(OutputVolumeOnServer, ReadsWhatAnotherClientSet)
+{
+    struct Case {
+        const char *arguments;
+        ChannelLevels expected;
+    };
+    const std::vector<Case> cases = {
+        {"set-sink-volume @DEFAULT_SINK@ 32768 16384", {levelFromPulseVolume(32768), levelFromPulseVolume(16384)}},
+        {"set-sink-volume @DEFAULT_SINK@ 0 65536", {0, 65535}},
+        {"set-sink-volume @DEFAULT_SINK@ 150%", {65535, 65535}},
+        {"set-sink-mute @DEFAULT_SINK@ 1", {0, 0}},
+    };
+    pactl("set-sink-mute @DEFAULT_SINK@ 0");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments);
+        pactl(c.arguments);
+        EXPECT_EQ(volume.read(), c.expected);
+    }
+}
+
+TEST_F(OutputVolumeOnServer, SettingALevelUnmutesTheSink)
+{
+    for (const ChannelLevels levels : {ChannelLevels{40000, 20000}, ChannelLevels{0, 0}}) {
+        pactl("set-sink-mute @DEFAULT_SINK@ 1");
+        volume.set(levels);
+        EXPECT_THAT(run("pactl get-sink-mute @DEFAULT_SINK@").output, testing::HasSubstr("Mute: no"));
+        EXPECT_EQ(volume.read(), levels);
+    }
+}
+
+TEST_F(OutputVolumeOnServer, TheOutputCarriesSoundAtTheLevelSet)
+{
+    const std::vector<ChannelLevels> cases = {
+        {65535, 65535}, {32767, 32767}, {49151, 65535}, {65535, 16384},
+    };
+    MonitorRecorder recorder;
+    recorder.start();
+    TonePlayer tone;
+    for (const ChannelLevels &levels : cases) {
+        volume.set(levels);
+        tone.play(300ms);
+        tone.drain();
+        std::this_thread::sleep_for(100ms); // silence between the tones
+    }
+    recorder.stop();
+
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), silenceThreshold);
+    ASSERT_EQ(heard.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << cases[i].left << "/" << cases[i].right);
+        EXPECT_THAT(heard[i], HeardAt(TonePlayer::rmsAt(cases[i].left), TonePlayer::rmsAt(cases[i].right)));
+        EXPECT_NEAR(double((heard[i].end - heard[i].begin).count()), 300, 60);
+    }
+}
+
+TEST_F(OutputVolumeOnServer, SettingZeroSilencesAPlayingSoundUntilTheLevelIsBack)
+{
+    const ChannelLevels level{50000, 40000};
+    volume.set(level);
+    MonitorRecorder recorder;
+    recorder.start();
+    TonePlayer tone;
+    tone.play(1200ms);
+    const auto begun = recorder.elapsed();
+    struct Change {
+        std::chrono::milliseconds from, by;
+    };
+    const auto setAt = [&](std::chrono::milliseconds when, ChannelLevels levels) {
+        std::this_thread::sleep_for(begun + when - recorder.elapsed());
+        const auto from = recorder.elapsed();
+        volume.set(levels);
+        return Change{from, recorder.elapsed()};
+    };
+    const Change silenced = setAt(400ms, {0, 0});
+    const Change restored = setAt(800ms, level);
+    tone.drain();
+    std::this_thread::sleep_for(100ms);
+    recorder.stop();
+
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), silenceThreshold);
+    ASSERT_EQ(heard.size(), 2u);
+    // The monitor's windows and its delivery blur a change by a few windows.
+    constexpr auto blur = 100ms;
+    EXPECT_GE(heard[0].end, silenced.from - blur);
+    EXPECT_LE(heard[0].end, silenced.by + blur);
+    EXPECT_GE(heard[1].begin, restored.from - blur);
+    EXPECT_LE(heard[1].begin, restored.by + blur);
+    for (const SoundStretch &stretch : heard)
+        EXPECT_THAT(stretch, HeardAt(TonePlayer::rmsAt(level.left), TonePlayer::rmsAt(level.right)));
+}
+
+// Points libpulse at another server for the rest of a test.
+class ServerAddress {
+public:
+    explicit ServerAddress(const std::string &address)
+    {
+        if (const char *old = std::getenv("PULSE_SERVER"))
+            m_old = old;
+        setenv("PULSE_SERVER", address.c_str(), 1);
+    }
+    ~ServerAddress()
+    {
+        if (m_old)
+            setenv("PULSE_SERVER", m_old->c_str(), 1);
+        else
+            unsetenv("PULSE_SERVER");
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// A private daemon started and stopped by the test, in its own folder.
+class PrivateServer {
+public:
+    PrivateServer()
+    {
+        char folder[] = "/tmp/velmora-volume-XXXXXX";
+        if (!mkdtemp(folder))
+            throw std::runtime_error("mkdtemp failed");
+        m_folder = folder;
+    }
+    ~PrivateServer()
+    {
+        stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::string address() const { return "unix:" + m_folder + "/native"; }
+
+    void start()
+    {
+        // Pointed at its own socket, not yet there, the script always starts one.
+        const CommandResult result = script("start");
+        ASSERT_EQ(result.status, 0) << result.output;
+        ASSERT_THAT(result.output, testing::HasSubstr("PULSE_SERVER=" + address()));
+    }
+    void stop() { script("stop"); }
+
+private:
+    CommandResult script(const std::string &command) const
+    {
+        return run("VELMORA_SOUND_DIR=" + m_folder + " PULSE_SERVER=" + address() + " "
+                   + VELMORA_SOURCE_DIR "/scripts/sound-server.sh " + command);
+    }
+
+    std::string m_folder;
+};
+
+// A server that takes the connection and then never answers.
+class SilentServer {
+public:
+    SilentServer()
+    {
+        char folder[] = "/tmp/velmora-silent-XXXXXX";
+        if (!mkdtemp(folder))
+            throw std::runtime_error("mkdtemp failed");
+        m_folder = folder;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s/native", m_folder.c_str());
+        m_socket = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (m_socket < 0 || bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) < 0
+            || listen(m_socket, 8) < 0)
+            throw std::runtime_error("cannot listen");
+    }
+    ~SilentServer()
+    {
+        close(m_socket);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::string address() const { return "unix:" + m_folder + "/native"; }
+
+private:
+    std::string m_folder;
+    int m_socket = -1;
+};
+
+template <typename Call>
+std::chrono::milliseconds timed(Call call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+// Far above the limit asked for: this catches a call that waits for the
+// server however long it takes, not a slow machine.
+constexpr auto callLimit = 300ms;
+constexpr auto muchLongerThanTheLimit = 5s;
+
+TEST(OutputVolumeWithoutServer, CallsGiveUpInTimeAndDoNothing)
+{
+    SilentServer silent;
+    const std::vector<std::string> addresses = {"unix:/nonexistent/velmora/native", silent.address()};
+    for (const std::string &address : addresses) {
+        SCOPED_TRACE(address);
+        ServerAddress pointed(address);
+        PulseOutputVolume volume(callLimit);
+        std::optional<ChannelLevels> levels{ChannelLevels{}};
+        EXPECT_LT(timed([&] { levels = volume.read(); }), muchLongerThanTheLimit);
+        EXPECT_EQ(levels, std::nullopt);
+        EXPECT_LT(timed([&] { volume.set({1000, 2000}); }), muchLongerThanTheLimit);
+    }
+}
+
+TEST(OutputVolumeWithoutServer, AServerThatComesUpOrComesBackIsUsedByTheNextCall)
+{
+    PrivateServer server;
+    ServerAddress pointed(server.address());
+    PulseOutputVolume volume;
+    EXPECT_EQ(volume.read(), std::nullopt);
+
+    server.start();
+    volume.set({20000, 30000});
+    EXPECT_EQ(volume.read(), (ChannelLevels{20000, 30000}));
+
+    server.stop();
+    EXPECT_EQ(volume.read(), std::nullopt);
+    volume.set({1, 2});
+
+    server.start();
+    EXPECT_EQ(volume.read(), (ChannelLevels{65535, 65535})); // a new daemon starts at 100 %
+    volume.set({3000, 4000});
+    EXPECT_EQ(volume.read(), (ChannelLevels{3000, 4000}));
+}
+
+} // namespace
