@@ -19,6 +19,7 @@ public:
     virtual void stop() = 0; // returns once stopped
     virtual void close() = 0;
     // Both 0 with nothing open; once the stream has ended, position == length.
+    // A stream that fails while playing counts as ended. Neither call blocks.
     virtual qint64 position() = 0;
     virtual qint64 length() = 0;
 };

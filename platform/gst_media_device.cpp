@@ -1,0 +1,293 @@
+#include "platform/gst_media_device.h"
+
+#include "platform/platform_error.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <gst/gst.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Preroll of a local file takes milliseconds; a file that is still not ready
+// after this long never will be, and the caller is waiting.
+constexpr qint64 openTimeoutMs = 5000;
+// Pausing only waits for the sink to take the buffer in flight.
+constexpr GstClockTime stopTimeout = 2 * GST_SECOND;
+
+struct GErrorFree {
+    void operator()(GError *error) const { g_error_free(error); }
+};
+using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
+
+struct GFree {
+    void operator()(gchar *text) const { g_free(text); }
+};
+using GCharPtr = std::unique_ptr<gchar, GFree>;
+
+struct MessageUnref {
+    void operator()(GstMessage *message) const { gst_message_unref(message); }
+};
+using MessagePtr = std::unique_ptr<GstMessage, MessageUnref>;
+
+void initialiseGStreamer()
+{
+    // gst_init_check is safe to repeat, but its failure text is only given
+    // the first time: keep it for every later device.
+    static const QString failure = [] {
+        GError *raw = nullptr;
+        if (gst_init_check(nullptr, nullptr, &raw))
+            return QString();
+        const ErrorPtr error(raw);
+        return error ? QString::fromUtf8(error->message)
+                     : QStringLiteral("The GStreamer media system could not be initialised.");
+    }();
+    if (!failure.isEmpty())
+        throw PlatformError(failure);
+}
+
+// GStreamer's own wording for a kind of failure, as its elements would post it.
+QString standardText(GQuark domain, gint code)
+{
+    const GCharPtr text(gst_error_get_message(domain, code));
+    return QString::fromUtf8(text.get());
+}
+
+QString errorText(GstMessage *message)
+{
+    GError *raw = nullptr;
+    gchar *debug = nullptr;
+    gst_message_parse_error(message, &raw, &debug);
+    const ErrorPtr error(raw);
+    const GCharPtr debugInfo(debug);
+    return error ? QString::fromUtf8(error->message)
+                 : standardText(GST_CORE_ERROR, GST_CORE_ERROR_FAILED);
+}
+
+qint64 toMs(gint64 ns) { return ns / gint64(GST_MSECOND); }
+
+} // namespace
+
+GstMediaDevice::GstMediaDevice()
+{
+    initialiseGStreamer();
+}
+
+GstMediaDevice::~GstMediaDevice()
+{
+    close();
+}
+
+void GstMediaDevice::open(const QString &fileName)
+{
+    close();
+    try {
+        openPipeline(fileName);
+        waitForPreroll();
+    } catch (...) {
+        close();
+        throw;
+    }
+    queryDuration();
+}
+
+void GstMediaDevice::openPipeline(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        throw PlatformError(standardText(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND));
+    const QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
+
+    // filesrc opens whatever it is given, and open() on a FIFO with no writer
+    // blocks inside set_state, beyond any timeout of ours; a device file would
+    // stream forever. Only regular files are sound files. Folders are left to
+    // filesrc, which refuses them at once with its own text.
+    struct stat info {};
+    if (::stat(path.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        throw PlatformError(standardText(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_OPEN_READ));
+
+    GError *raw = nullptr;
+    const GCharPtr uri(gst_filename_to_uri(path.constData(), &raw));
+    const ErrorPtr uriError(raw);
+    if (!uri)
+        throw PlatformError(uriError ? QString::fromUtf8(uriError->message)
+                                     : standardText(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND));
+
+    m_pipeline = gst_element_factory_make("playbin", nullptr);
+    if (!m_pipeline)
+        throw PlatformError(QStringLiteral("The GStreamer playback element \"playbin\" is not installed."));
+    gst_object_ref_sink(m_pipeline);
+    m_bus = gst_element_get_bus(m_pipeline);
+
+    g_object_set(m_pipeline, "uri", uri.get(), nullptr);
+    gst_util_set_object_arg(G_OBJECT(m_pipeline), "flags", "audio");
+}
+
+void GstMediaDevice::waitForPreroll()
+{
+    const QDeadlineTimer deadline(openTimeoutMs);
+    const GstStateChangeReturn change = gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    if (change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL)
+        return;
+    if (change == GST_STATE_CHANGE_FAILURE) {
+        // The element that refused has posted why before set_state returned.
+        const MessagePtr error(gst_bus_pop_filtered(m_bus, GST_MESSAGE_ERROR));
+        throw PlatformError(error ? errorText(error.get())
+                                  : standardText(GST_CORE_ERROR, GST_CORE_ERROR_STATE_CHANGE));
+    }
+
+    const auto wanted = GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE);
+    while (const MessagePtr message{gst_bus_timed_pop_filtered(
+               m_bus, GstClockTime(std::max<qint64>(0, deadline.remainingTimeNSecs())), wanted)}) {
+        if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ERROR)
+            throw PlatformError(errorText(message.get()));
+        if (GST_MESSAGE_SRC(message.get()) == GST_OBJECT(m_pipeline))
+            return;
+    }
+    abandonPipeline();
+    throw PlatformError(QStringLiteral("The media file did not become ready to play within %1 seconds.")
+                            .arg(openTimeoutMs / 1000));
+}
+
+void GstMediaDevice::play()
+{
+    if (!m_pipeline)
+        return;
+    // The flush of the seek ends any run in progress; what that run left on
+    // the bus, its end above all, must not be taken for the new run's.
+    gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME,
+                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+    while (GstMessage *stale = gst_bus_pop(m_bus))
+        gst_message_unref(stale);
+    m_ended = false;
+    m_lastPosition = 0;
+    gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+}
+
+void GstMediaDevice::stop()
+{
+    if (!m_pipeline)
+        return;
+    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    gst_element_get_state(m_pipeline, nullptr, nullptr, stopTimeout);
+}
+
+void GstMediaDevice::close()
+{
+    if (!m_pipeline)
+        return;
+    gst_element_set_state(m_pipeline, GST_STATE_NULL);
+    release();
+}
+
+void GstMediaDevice::release()
+{
+    gst_object_unref(m_bus);
+    gst_object_unref(m_pipeline);
+    m_bus = nullptr;
+    m_pipeline = nullptr;
+    m_ended = false;
+    m_lastPosition = 0;
+    m_length = 0;
+}
+
+void GstMediaDevice::abandonPipeline()
+{
+    // Still short of PAUSED after the bound, a streaming thread is stuck,
+    // most likely in the audio sink waiting for a sound server that took the
+    // connection and never answers (libpulse gives up after 30 s). Setting
+    // NULL here would join that thread and hold the caller as long, so the
+    // pipeline is shut down on GStreamer's worker thread, which keeps its
+    // own reference until then.
+    gst_element_call_async(
+        m_pipeline, [](GstElement *pipeline, gpointer) { gst_element_set_state(pipeline, GST_STATE_NULL); },
+        nullptr, nullptr);
+    release();
+}
+
+qint64 GstMediaDevice::position()
+{
+    if (!m_pipeline)
+        return 0;
+    readBus();
+    if (m_ended)
+        return m_length;
+    gint64 ns = 0;
+    if (gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &ns) && ns >= 0)
+        m_lastPosition = toMs(ns);
+    // The sink's clock may run a little past the last sample.
+    return m_length > 0 ? std::min(m_lastPosition, m_length) : m_lastPosition;
+}
+
+qint64 GstMediaDevice::length()
+{
+    if (!m_pipeline)
+        return 0;
+    readBus();
+    if (!m_ended)
+        queryDuration();
+    return m_length;
+}
+
+qint64 GstMediaDevice::queryDuration()
+{
+    gint64 ns = 0;
+    if (gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns) && ns >= 0)
+        m_length = toMs(ns);
+    return m_length;
+}
+
+void GstMediaDevice::readBus()
+{
+    while (GstMessage *raw = gst_bus_pop(m_bus)) {
+        const MessagePtr message(raw);
+        handle(message.get());
+    }
+}
+
+void GstMediaDevice::handle(GstMessage *message)
+{
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_EOS:
+        markEnded();
+        break;
+    case GST_MESSAGE_ERROR:
+        // A stream that fails while playing (a file cut short or changed
+        // under us, a sound server gone) never reaches its end by itself.
+        // Counting it as ended lets a caller waiting for the end go on, the
+        // way it would after a sound that was simply shorter.
+        qWarning("Media playback stopped: %s", qUtf8Printable(errorText(message)));
+        markEnded();
+        break;
+    case GST_MESSAGE_CLOCK_LOST:
+        // The sink that gave the clock went away; a new one is chosen when
+        // the pipeline passes through PAUSED.
+        if (GST_STATE_TARGET(m_pipeline) == GST_STATE_PLAYING) {
+            gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+            gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void GstMediaDevice::markEnded()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    // A stream whose length was never known ends where it got to.
+    if (queryDuration() <= 0) {
+        gint64 ns = 0;
+        if (gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &ns) && ns >= 0)
+            m_lastPosition = std::max(m_lastPosition, toMs(ns));
+        m_length = m_lastPosition;
+    }
+}

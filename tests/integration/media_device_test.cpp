@@ -1,0 +1,384 @@
+#include "platform/gst_media_device.h"
+#include "platform/platform_error.h"
+#include "tests/support/wav_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::AnyOf;
+using testing::HasSubstr;
+
+// Generous: the machine is shared, and a null sink plays in large blocks.
+constexpr auto patience = 10s;
+
+bool eventually(const std::function<bool()> &condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+bool processHoldsOpen(const QString &path)
+{
+    const std::filesystem::path wanted = QFile::encodeName(path).constData();
+    std::error_code error;
+    for (const auto &fd : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        if (std::filesystem::read_symlink(fd.path(), error) == wanted)
+            return true;
+    }
+    return false;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Sets an environment variable for one test, so that the sound server this
+// process's next pipeline reaches can be chosen.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char *name, const QByteArray &value) : m_name(name)
+    {
+        if (const char *old = std::getenv(name))
+            m_old = QByteArray(old);
+        setenv(name, value.constData(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old)
+            setenv(m_name, m_old->constData(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    std::optional<QByteArray> m_old;
+};
+
+class GstDevice : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString tone(const QString &name, double seconds)
+    {
+        const QString path = dir.filePath(name);
+        writeToneWav(path, seconds, 440);
+        return path;
+    }
+
+    // Plays from the start and waits for the end; gives the positions seen.
+    std::vector<qint64> playToEnd()
+    {
+        std::vector<qint64> seen;
+        device.play();
+        const bool ended = eventually([&] {
+            seen.push_back(device.position());
+            return seen.back() == device.length();
+        });
+        EXPECT_TRUE(ended) << "stuck at " << seen.back() << " of " << device.length() << " ms";
+        return seen;
+    }
+
+    void expectClosed()
+    {
+        EXPECT_FALSE(device.isOpen());
+        EXPECT_EQ(device.position(), 0);
+        EXPECT_EQ(device.length(), 0);
+    }
+
+    QTemporaryDir dir;
+    GstMediaDevice device;
+};
+
+TEST_F(GstDevice, PlaysAToneFromStartToEndAndStaysThere)
+{
+    device.open(tone("tone.wav", 1.0));
+    ASSERT_TRUE(device.isOpen());
+    EXPECT_NEAR(device.length(), 1000, 20);
+    EXPECT_EQ(device.position(), 0);
+
+    const std::vector<qint64> seen = playToEnd();
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](qint64 p) { return p > 0 && p < device.length(); }))
+        << "no position between start and end was seen";
+
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(device.position(), device.length());
+}
+
+TEST_F(GstDevice, PlayingAgainStartsOver)
+{
+    device.open(tone("tone.wav", 0.5));
+    playToEnd();
+
+    device.play();
+    EXPECT_LT(device.position(), device.length()) << "the end of the last run was taken for this one's";
+    playToEnd();
+}
+
+TEST_F(GstDevice, StopHoldsThePositionUntilPlayStartsOver)
+{
+    device.open(tone("tone.wav", 3.0));
+    device.play();
+    ASSERT_TRUE(eventually([&] { return device.position() >= 1000; }));
+
+    device.stop();
+    const qint64 stoppedAt = device.position();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(device.position(), stoppedAt);
+    EXPECT_LT(stoppedAt, device.length());
+
+    device.play();
+    EXPECT_LT(device.position(), stoppedAt);
+}
+
+TEST_F(GstDevice, LetsGoOfTheFileWhenClosedOrReplaced)
+{
+    const QString first = tone("first.wav", 0.5);
+    const QString second = tone("second.wav", 1.0);
+    device.open(first);
+    device.play();
+    ASSERT_TRUE(processHoldsOpen(first));
+
+    device.open(second);
+    EXPECT_FALSE(processHoldsOpen(first));
+    EXPECT_NEAR(device.length(), 1000, 20);
+
+    device.close();
+    EXPECT_FALSE(processHoldsOpen(second));
+    expectClosed();
+
+    // Calls without a file do nothing.
+    device.play();
+    device.stop();
+    device.close();
+    expectClosed();
+}
+
+struct BadFile {
+    const char *label;
+    // Gives the name to open, or nothing when this user cannot arrange it.
+    std::function<QString(const QDir &)> make;
+    testing::Matcher<std::string> error;
+};
+
+void PrintTo(const BadFile &bad, std::ostream *os) { *os << bad.label; }
+
+class GstDeviceRefuses : public GstDevice, public testing::WithParamInterface<BadFile> {};
+
+TEST_P(GstDeviceRefuses, WithTheMediaSystemsTextAndStaysUsable)
+{
+    const QString name = GetParam().make(QDir(dir.path()));
+    if (HasFailure())
+        return;
+    if (name.isEmpty())
+        GTEST_SKIP() << "this user cannot arrange it";
+    try {
+        device.open(name);
+        FAIL() << "opened";
+    } catch (const PlatformError &e) {
+        EXPECT_THAT(e.text().toStdString(), GetParam().error);
+    }
+    expectClosed();
+
+    device.open(tone("good.wav", 0.2));
+    EXPECT_TRUE(device.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, GstDeviceRefuses,
+    testing::Values(
+        BadFile{"missing", [](const QDir &d) { return d.filePath("missing.wav"); }, "Resource not found."},
+        BadFile{"empty",
+                [](const QDir &d) {
+                    writeFile(d.filePath("empty.wav"), {});
+                    return d.filePath("empty.wav");
+                },
+                "Stream contains no data."},
+        BadFile{"text",
+                [](const QDir &d) {
+                    writeFile(d.filePath("text.wav"), "Not a sound at all,\njust two lines of text.\n");
+                    return d.filePath("text.wav");
+                },
+                "Could not determine type of stream."},
+        BadFile{"random",
+                [](const QDir &d) {
+                    std::mt19937 noise(7);
+                    QByteArray bytes(64 * 1024, '\0');
+                    std::generate(bytes.begin(), bytes.end(), [&] { return char(noise()); });
+                    writeFile(d.filePath("random.wav"), bytes);
+                    return d.filePath("random.wav");
+                },
+                "Could not determine type of stream."},
+        BadFile{"cutInHeader",
+                [](const QDir &d) {
+                    writeFile(d.filePath("cut.wav"), toneWavBytes(0.5, 440).left(20));
+                    return d.filePath("cut.wav");
+                },
+                // The parser's complaint, or the decoder's if it comes first.
+                AnyOf(std::string("The stream is of a different type than handled by this element."),
+                      std::string("GStreamer encountered a general stream error."))},
+        BadFile{"folder",
+                [](const QDir &d) {
+                    d.mkdir("folder.wav");
+                    return d.filePath("folder.wav");
+                },
+                HasSubstr("is a directory.")},
+        BadFile{"fifo",
+                [](const QDir &d) {
+                    const QString path = d.filePath("fifo.wav");
+                    EXPECT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0) << std::strerror(errno);
+                    return path;
+                },
+                "Could not open resource for reading."},
+        BadFile{"unreadable",
+                [](const QDir &d) {
+                    const QString path = d.filePath("locked.wav");
+                    writeToneWav(path, 0.2, 440);
+                    chmod(QFile::encodeName(path).constData(), 0);
+                    return access(QFile::encodeName(path).constData(), R_OK) == 0 ? QString() : path;
+                },
+                HasSubstr("Could not open file")}),
+    [](const testing::TestParamInfo<BadFile> &info) { return std::string(info.param.label); });
+
+// Files GStreamer still plays although they are not whole: they simply end.
+class GstDevicePlaysWhatIsThere : public GstDevice, public testing::WithParamInterface<int> {};
+
+TEST_P(GstDevicePlaysWhatIsThere, UpToItsEnd)
+{
+    const QString path = dir.filePath("short.wav");
+    writeFile(path, toneWavBytes(0.5, 440).left(GetParam()));
+    device.open(path);
+    EXPECT_LT(device.length(), 500);
+    playToEnd();
+}
+
+// The header promises half a second: no data at all, then a fifth of it.
+INSTANTIATE_TEST_SUITE_P(CutWavFiles, GstDevicePlaysWhatIsThere, testing::Values(44, 44 + 35280),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return info.param == 44 ? "headerOnly" : "partOfTheData";
+                         });
+
+// Names are local paths as they stand, relative ones against the working
+// folder, whatever they look like.
+class GstDeviceName : public GstDevice, public testing::WithParamInterface<const char *> {
+protected:
+    void SetUp() override
+    {
+        GstDevice::SetUp();
+        m_oldCurrent = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    }
+    void TearDown() override { QDir::setCurrent(m_oldCurrent); }
+
+private:
+    QString m_oldCurrent;
+};
+
+TEST_P(GstDeviceName, IsAFileThatPlays)
+{
+    const QString name = QString::fromUtf8(GetParam());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(name).path()));
+    writeToneWav(name, 0.3, 440);
+
+    device.open(name);
+    EXPECT_NEAR(device.length(), 300, 20);
+    playToEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(OddNames, GstDeviceName,
+                         testing::Values("plain.wav", " spaced  out .wav", "#1 chime.wav", "why?.wav",
+                                         "it's \"quoted\".wav", "звонок.wav", "100%20.wav", "a&b=c;d.wav",
+                                         "http://host/x.wav", "sub/../up.wav"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             std::string label = std::to_string(info.index) + "_";
+                             for (const char *c = info.param; *c; ++c)
+                                 label += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return label;
+                         });
+
+// Listens and never answers, as a hung sound server would.
+class SilentSocket {
+public:
+    explicit SilentSocket(const QString &path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::memcpy(address.sun_path, name.constData(), std::min<size_t>(name.size(), sizeof address.sun_path - 1));
+        m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0) << std::strerror(errno);
+        EXPECT_EQ(listen(m_fd, 8), 0) << std::strerror(errno);
+    }
+    // Closing refuses the waiting connections, which frees their clients.
+    ~SilentSocket() { close(); }
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+TEST_F(GstDevice, WithoutASoundServerPlaysToTheEndInSilence)
+{
+    const ScopedEnvironment server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("nobody-here")));
+    device.open(tone("tone.wav", 0.5));
+    EXPECT_NEAR(device.length(), 500, 20);
+    playToEnd();
+}
+
+TEST_F(GstDevice, ASoundServerThatNeverAnswersCannotHoldOpenLong)
+{
+    const QString path = tone("tone.wav", 0.5);
+    SilentSocket silent(dir.filePath("silent"));
+    const ScopedEnvironment server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("silent")));
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(device.open(path), PlatformError);
+    // Far above the device's own bound, far below the sound library's 30 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+    expectClosed();
+
+    // The pipeline left behind is shut down once the server lets go.
+    silent.close();
+    EXPECT_TRUE(eventually([&] { return !processHoldsOpen(path); }));
+}
+
+} // namespace
