@@ -1,0 +1,175 @@
+// The window on the real media device, the real output volume and real
+// timers, heard through the default sink's monitor.
+#include "platform/gst_media_device.h"
+#include "platform/precise_timer_engine.h"
+#include "platform/pulse_output_volume.h"
+#include "tests/support/monitor_recorder.h"
+#include "tests/support/qt_printers.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/wav_writer.h"
+#include "ui/gauge.h"
+#include "ui/main_window.h"
+#include "ui/spin_field.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numbers>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr double amplitude = 0.5;
+constexpr double silence = 1e-3;
+
+double heardAt(int level)
+{
+    const quint16 channel = quint16(level * 8192 - 1);
+    return amplitude / std::numbers::sqrt2 * MonitorRecorder::gain(channel);
+}
+
+bool near(double heard, double expected)
+{
+    return std::abs(heard - expected) <= 0.1 * expected;
+}
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+struct RealRun : testing::Test {
+    ScratchWorkingDir startDir;
+    RecordingMessages messages;
+    GstMediaDevice media;
+    PulseOutputVolume volume;
+    PreciseTimerEngine timers;
+    std::optional<ChannelLevels> userLevel = volume.read();
+    TForm1 form{Services{messages, timers, media, volume}};
+    MonitorRecorder recorder;
+
+    void SetUp() override { ASSERT_TRUE(userLevel) << "no sound server reachable"; }
+    void TearDown() override
+    {
+        if (userLevel)
+            volume.set(*userLevel);
+    }
+
+    QString tone(const QString &name, double seconds)
+    {
+        const QString path = startDir.file(name);
+        writeToneWav(path, seconds, 440, amplitude);
+        return path;
+    }
+};
+
+TEST_F(RealRun, AListenedFileReachesItsEndAndTheGaugeClimbsOnTheWay)
+{
+    form.CurrentFile = tone("short.wav", 0.6);
+    form.PlayFile();
+    int highest = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        highest = std::max(highest, form.Gauge1->progress());
+        return !form.Timer3.isRunning();
+    }, 10s));
+    EXPECT_GT(highest, 0);
+    EXPECT_EQ(form.Gauge1->progress(), 0);
+    EXPECT_TRUE(form.MediaPlayer1.FileName.isEmpty());
+    EXPECT_FALSE(media.isOpen());
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(RealRun, ThePlayingSoundIsOnTheOutputAtItsLevelAndStopSilencesItAtOnce)
+{
+    form.ApplyLevel(6);
+    recorder.start();
+    form.CurrentFile = tone("long.wav", 5);
+    form.PlayFile();
+    QTest::qWait(1500);
+    form.Button2->click();
+    const auto stoppedAt = recorder.elapsed();
+    QTest::qWait(700);
+    recorder.stop();
+
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), silence);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_TRUE(near(heard[0].left, heardAt(6))) << heard[0].left << " vs " << heardAt(6);
+    EXPECT_TRUE(near(heard[0].right, heardAt(6)));
+    EXPECT_LE(heard[0].end, stoppedAt + 200ms) << "the sound stops at once";
+    EXPECT_GE(heard[0].end - heard[0].begin, 1000ms);
+}
+
+TEST_F(RealRun, ARunPlaysTheRingInOrderAtEachSlotsLevelWithSilenceBetween)
+{
+    for (int i = 0; i < TForm1::SlotCount; ++i) {
+        form.EF[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
+        form.ET[i]->setValue(0);
+        form.SEv[i]->setValue(i + 3);
+    }
+    form.SEzad->setValue(0);
+    form.CheckBox1->setChecked(false);
+    volume.set({20000, 20000});
+
+    recorder.start();
+    form.Button3->click();
+    int plays = 0;
+    bool wasPlaying = false;
+    std::vector<ChannelLevels> inPauses;
+    ASSERT_TRUE(waitUntil([&] {
+        const bool playing = form.Timer3.isRunning();
+        if (wasPlaying && !playing) {
+            ++plays;
+            inPauses.push_back(volume.read().value_or(ChannelLevels{1, 1}));
+        }
+        wasPlaying = playing;
+        return plays == TForm1::SlotCount;
+    }, 60s));
+    form.Button2->click();
+    QTest::qWait(300);
+    recorder.stop();
+
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), silence);
+    ASSERT_EQ(heard.size(), std::size_t(TForm1::SlotCount));
+    for (int i = 0; i < TForm1::SlotCount; ++i) {
+        EXPECT_TRUE(near(heard[i].left, heardAt(i + 3))) << "play " << i + 1 << ": " << heard[i].left;
+        if (i > 0) {
+            EXPECT_GE(heard[i].begin - heard[i - 1].end, 500ms) << "silence before play " << i + 1;
+        }
+    }
+    for (const ChannelLevels &level : inPauses)
+        EXPECT_EQ(level, (ChannelLevels{20000, 20000})) << "the user's own level in the pauses";
+    EXPECT_EQ(form.EF[0]->text(), startDir.file("slot1.wav")) << "six rotations bring slot 1 back";
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(RealRun, WithMuteInPausesTheOutputIsSilentBetweenPlays)
+{
+    for (int i = 0; i < TForm1::SlotCount; ++i) {
+        form.EF[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.3));
+        form.ET[i]->setValue(0);
+    }
+    form.SEzad->setValue(0);
+    volume.set({20000, 20000});
+    form.Button3->click();
+    EXPECT_EQ(volume.read(), (ChannelLevels{0, 0})) << "silent from the start";
+    ASSERT_TRUE(waitUntil([&] { return form.Timer3.isRunning(); }, 10s));
+    EXPECT_EQ(volume.read(), (ChannelLevels{32767, 32767}));
+    ASSERT_TRUE(waitUntil([&] { return !form.Timer3.isRunning(); }, 10s));
+    EXPECT_EQ(volume.read(), (ChannelLevels{0, 0}));
+    form.Button2->click();
+}
+
+} // namespace
