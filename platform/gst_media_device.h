@@ -7,8 +7,10 @@ typedef struct _GstBus GstBus;
 typedef struct _GstMessage GstMessage;
 
 // Plays one local file at a time through a GStreamer playbin, audio only, on
-// the default audio sink. Every call runs on the caller's thread and returns
-// within a bounded time; the bus is read on demand, no main loop is needed.
+// the default audio sink; with no sound server to reach, that sink falls back
+// to a silent one that keeps time, so a file still plays to its end.
+// open() waits 5 s at most and stop() 2 s. The bus is read on each position
+// or length call, so no main loop is needed.
 class GstMediaDevice : public MediaDevice {
 public:
     // Throws PlatformError when GStreamer cannot be initialised.
