@@ -1,6 +1,7 @@
 // The window on the real media device, the real output volume and real
 // timers, heard through the default sink's monitor.
 #include "platform/gst_media_device.h"
+#include "platform/handler_edge.h"
 #include "platform/precise_timer_engine.h"
 #include "platform/pulse_output_volume.h"
 #include "tests/support/monitor_recorder.h"
@@ -13,6 +14,7 @@
 #include "ui/spin_field.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -20,6 +22,7 @@
 
 #include <functional>
 #include <numbers>
+#include <sys/stat.h>
 
 namespace {
 
@@ -170,6 +173,46 @@ TEST_F(RealRun, WithMuteInPausesTheOutputIsSilentBetweenPlays)
     ASSERT_TRUE(waitUntil([&] { return !form.Timer3.isRunning(); }, 10s));
     EXPECT_EQ(volume.read(), (ChannelLevels{0, 0}));
     form.Button2->click();
+}
+
+TEST_F(RealRun, BadFilesGetAClearMessageAndOddNamesPlay)
+{
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(startDir.file(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return startDir.file(name);
+    };
+    QDir().mkdir(startDir.file("folder.wav"));
+    ::mkfifo(QFile::encodeName(startDir.file("fifo.wav")).constData(), 0644);
+    struct Case {
+        QString path;
+        bool plays;
+    };
+    const Case cases[] = {
+        {startDir.file("missing.wav"), false},
+        {write("empty.wav", {}), false},
+        {write("text.wav", "just some words\n"), false},
+        {write("cut.wav", toneWavBytes(0.5, 440).left(20)), false},
+        {startDir.file("folder.wav"), false},
+        {startDir.file("fifo.wav"), false},
+        {tone("with space #1 ?.wav", 0.2), true},
+        {tone("\"quoted\" 'name'.wav", 0.2), true},
+        {tone("звонок.wav", 0.2), true},
+        {tone("http:", 0.2), true},
+    };
+    for (const Case &c : cases) {
+        messages = RecordingMessages();
+        form.CurrentFile = c.path;
+        runHandler(messages, [&] { form.PlayFile(); });
+        if (c.plays) {
+            EXPECT_TRUE(messages.shown.isEmpty()) << c.path.toStdString() << ": " << messages.shown.join('|').toStdString();
+            EXPECT_TRUE(waitUntil([&] { return !form.Timer3.isRunning(); }, 10s)) << c.path.toStdString();
+        } else {
+            EXPECT_EQ(messages.shown.size(), 1) << c.path.toStdString();
+            EXPECT_FALSE(form.Timer3.isRunning()) << c.path.toStdString();
+        }
+    }
 }
 
 } // namespace
