@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 demo="$PWD/build/demo"
-mkdir -p "$demo"
+build/velmora_make_demo "$demo" resources/2.htm
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display here: run it as 'xvfb-run -a bash scripts/run-demo.sh'." >&2
     exit 1

@@ -1,0 +1,60 @@
+#include "resources/demo_setup.h"
+#include "tests/support/form_fixture.h"
+#include "ui/spin_field.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QSet>
+
+namespace {
+
+struct DemoSetUp : FormFixture {
+    QString help = startDir.file("help-source.htm");
+
+    DemoSetUp()
+    {
+        QFile file(help);
+        file.open(QIODevice::WriteOnly);
+        file.write("<html>help</html>");
+    }
+};
+
+TEST_F(DemoSetUp, FillsTheWindowWithSixDistinctSoundsReadyToStart)
+{
+    makeDemo(startDir.path(), help);
+    showAndActivate();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    QSet<QByteArray> sounds;
+    QSet<int> levels;
+    for (int i = 0; i < TForm1::SlotCount; ++i) {
+        QFile sound(form->EF[i]->text());
+        ASSERT_TRUE(sound.open(QIODevice::ReadOnly)) << form->EF[i]->text().toStdString();
+        const QByteArray bytes = sound.readAll();
+        EXPECT_TRUE(bytes.startsWith("RIFF"));
+        sounds << bytes;
+        levels << form->SEv[i]->value();
+        EXPECT_TRUE(form->ET[i]->value() == 0 || form->ET[i]->value() == 1);
+    }
+    EXPECT_EQ(sounds.size(), TForm1::SlotCount);
+    EXPECT_GT(levels.size(), 1);
+    EXPECT_TRUE(QFile::exists(startDir.file("2.htm")));
+}
+
+TEST_F(DemoSetUp, RunningItAgainKeepsTheUsersChanges)
+{
+    makeDemo(startDir.path(), help);
+    showAndActivate();
+    form->EF[0]->setText("/my/own.wav");
+    form->SEzad->setValue(3);
+    ASSERT_TRUE(form->close());
+    QFile::remove(startDir.file("chime.wav"));
+
+    makeDemo(startDir.path(), help);
+    form = makeForm();
+    showAndActivate();
+    EXPECT_EQ(form->EF[0]->text(), "/my/own.wav");
+    EXPECT_EQ(form->SEzad->value(), 3);
+    EXPECT_TRUE(QFile::exists(startDir.file("chime.wav"))) << "a missing sound comes back";
+}
+
+} // namespace
