@@ -11,19 +11,21 @@ AnchorLayout::AnchorLayout(QWidget *container, int designedWidth)
 
 void AnchorLayout::place(QWidget *child, const QRect &designed, Anchor anchor)
 {
+    child->setGeometry(designed);
     m_placements.push_back({child, designed, anchor});
     apply(m_placements.back());
 }
 
 void AnchorLayout::apply(const Placement &placement) const
 {
+    // Only what the anchor governs is touched: a label that has sized itself
+    // to its text keeps that size when it follows the right edge.
     const int growth = m_container->width() - m_designedWidth;
-    QRect r = placement.designed;
+    QWidget *child = placement.child;
     if (placement.anchor == Anchor::Stretch)
-        r.setWidth(r.width() + growth);
+        child->resize(placement.designed.width() + growth, child->height());
     else if (placement.anchor == Anchor::FollowRight)
-        r.moveLeft(r.left() + growth);
-    placement.child->setGeometry(r);
+        child->move(placement.designed.left() + growth, child->y());
 }
 
 bool AnchorLayout::eventFilter(QObject *watched, QEvent *event)

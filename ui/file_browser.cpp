@@ -38,6 +38,7 @@ FileBrowser::FileBrowser(QComboBox *drives, QListWidget *folders, QListWidget *f
     : QObject(drives), m_drives(drives), m_folders(folders), m_files(files), m_messages(messages)
 {
     m_files->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_files->setIconSize(QSize(rowHeight - 2, rowHeight - 2));
     m_folders->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_drives, &QComboBox::activated, this, [this](int index) {
         runHandler(m_messages, [&] { chooseDrive(index); });
