@@ -1,10 +1,27 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test, with the services the tests need:
-# a sound server (a private one when none is reachable).
+# Builds the program and runs every test, with the services the tests need
+# (a private sound server when none is reachable): once in the ordinary build,
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer, then a
+# short fuzzing run of the settings reader.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
 bash scripts/build.sh
 eval "$(bash scripts/sound-server.sh start)"
-trap 'bash scripts/sound-server.sh stop' EXIT
-cd build
-ctest --output-on-failure --timeout 600
+trap 'bash "$root/scripts/sound-server.sh" stop' EXIT
+
+(cd build && ctest --output-on-failure --timeout 600)
+
+BUILD_DIR=build-asan bash scripts/build.sh -DVELMORA_SANITIZE=ON
+(
+    cd build-asan
+    # GLib's slice allocator hides GStreamer's blocks from the leak checker.
+    export G_SLICE=always-malloc
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/leaks.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    ctest --output-on-failure --timeout 900
+)
+
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"

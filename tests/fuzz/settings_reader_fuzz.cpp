@@ -1,0 +1,7 @@
+#include "tests/fuzz/settings_reader_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    checkSettingsReader(data, size);
+    return 0;
+}
