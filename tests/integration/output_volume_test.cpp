@@ -1,6 +1,7 @@
 #include "platform/pulse_output_volume.h"
 #include "platform/pulse_volume_mapping.h"
 #include "tests/support/monitor_recorder.h"
+#include "tests/support/private_sound_server.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -26,24 +27,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-struct CommandResult {
-    int status;
-    std::string output;
-};
-
-CommandResult run(const std::string &command)
-{
-    CommandResult result{-1, {}};
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        result.output.append(buffer, n);
-    result.status = pclose(pipe);
-    return result;
-}
 
 // The sink's raw volume as another client sees it.
 std::vector<pa_volume_t> volumeSeenByPactl()
@@ -261,65 +244,6 @@ TEST_F(OutputVolumeOnServer, SettingZeroSilencesAPlayingSoundUntilTheLevelIsBack
         EXPECT_THAT(stretch, HeardAt(TonePlayer::rmsAt(level.left), TonePlayer::rmsAt(level.right)));
 }
 
-// Points libpulse at another server for the rest of a test.
-class ServerAddress {
-public:
-    explicit ServerAddress(const std::string &address)
-    {
-        if (const char *old = std::getenv("PULSE_SERVER"))
-            m_old = old;
-        setenv("PULSE_SERVER", address.c_str(), 1);
-    }
-    ~ServerAddress()
-    {
-        if (m_old)
-            setenv("PULSE_SERVER", m_old->c_str(), 1);
-        else
-            unsetenv("PULSE_SERVER");
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
-
-// A private daemon started and stopped by the test, in its own folder.
-class PrivateServer {
-public:
-    PrivateServer()
-    {
-        char folder[] = "/tmp/velmora-volume-XXXXXX";
-        if (!mkdtemp(folder))
-            throw std::runtime_error("mkdtemp failed");
-        m_folder = folder;
-    }
-    ~PrivateServer()
-    {
-        stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-    std::string address() const { return "unix:" + m_folder + "/native"; }
-
-    void start()
-    {
-        // Pointed at its own socket, not yet there, the script always starts one.
-        const CommandResult result = script("start");
-        ASSERT_EQ(result.status, 0) << result.output;
-        ASSERT_THAT(result.output, testing::HasSubstr("PULSE_SERVER=" + address()));
-    }
-    void stop() { script("stop"); }
-
-private:
-    CommandResult script(const std::string &command) const
-    {
-        return run("VELMORA_SOUND_DIR=" + m_folder + " PULSE_SERVER=" + address() + " "
-                   + VELMORA_SOURCE_DIR "/scripts/sound-server.sh " + command);
-    }
-
-    std::string m_folder;
-};
-
 // A server that takes the connection and then never answers.
 class SilentServer {
 public:
@@ -350,6 +274,13 @@ private:
     std::string m_folder;
     int m_socket = -1;
 };
+
+void startServer(PrivateServer &server)
+{
+    const CommandResult result = server.start();
+    ASSERT_EQ(result.status, 0) << result.output;
+    ASSERT_THAT(result.output, testing::HasSubstr("PULSE_SERVER=" + server.address()));
+}
 
 template <typename Call>
 std::chrono::milliseconds timed(Call call)
@@ -386,7 +317,7 @@ TEST(OutputVolumeWithoutServer, AServerThatComesUpOrComesBackIsUsedByTheNextCall
     PulseOutputVolume volume;
     EXPECT_EQ(volume.read(), std::nullopt);
 
-    server.start();
+    startServer(server);
     volume.set({20000, 30000});
     EXPECT_EQ(volume.read(), (ChannelLevels{20000, 30000}));
 
@@ -394,7 +325,7 @@ TEST(OutputVolumeWithoutServer, AServerThatComesUpOrComesBackIsUsedByTheNextCall
     EXPECT_EQ(volume.read(), std::nullopt);
     volume.set({1, 2});
 
-    server.start();
+    startServer(server);
     EXPECT_EQ(volume.read(), (ChannelLevels{65535, 65535})); // a new daemon starts at 100 %
     volume.set({3000, 4000});
     EXPECT_EQ(volume.read(), (ChannelLevels{3000, 4000}));

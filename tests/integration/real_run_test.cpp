@@ -5,6 +5,7 @@
 #include "platform/precise_timer_engine.h"
 #include "platform/pulse_output_volume.h"
 #include "tests/support/monitor_recorder.h"
+#include "tests/support/private_sound_server.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scratch_dir.h"
@@ -213,6 +214,57 @@ TEST_F(RealRun, BadFilesGetAClearMessageAndOddNamesPlay)
             EXPECT_FALSE(form.Timer3.isRunning()) << c.path.toStdString();
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The sound server dies in the middle of a run and comes back: the window
+// goes on, and the next play is heard again at its level.
+TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
+{
+    PrivateServer server;
+    ServerAddress pointed(server.address());
+    ASSERT_EQ(server.start().status, 0);
+
+    ScratchWorkingDir startDir;
+    RecordingMessages messages;
+    GstMediaDevice media;
+    PulseOutputVolume volume;
+    PreciseTimerEngine timers;
+    TForm1 form{Services{messages, timers, media, volume}};
+    for (int i = 0; i < TForm1::SlotCount; ++i) {
+        const QString path = startDir.file(QStringLiteral("slot%1.wav").arg(i + 1));
+        writeToneWav(path, 1.0, 440, amplitude);
+        form.EF[i]->setText(path);
+        form.ET[i]->setValue(0);
+        form.SEv[i]->setValue(5);
+    }
+    form.SEzad->setValue(0);
+    form.Button3->click();
+    ASSERT_TRUE(waitUntil([&] { return form.Timer3.isRunning(); }, 20s));
+
+    server.stop();
+    const QString beforeLoss = form.EF[0]->text();
+    // Without a server the run goes on or halts with a message; either way
+    // the window keeps answering and the slots move on.
+    ASSERT_TRUE(waitUntil([&] { return form.EF[0]->text() != beforeLoss || !form.Timer3.isRunning(); }, 30s));
+    QTest::qWait(3000);
+
+    ASSERT_EQ(server.start().status, 0);
+    MonitorRecorder recorder;
+    recorder.start();
+    if (!form.Timer1.isRunning() && !form.Timer3.isRunning())
+        form.Button3->click(); // halted while the server was gone: start again
+    ASSERT_TRUE(waitUntil([&] { return form.Timer3.isRunning() && volume.read() == ChannelLevels{40959, 40959}; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return !form.Timer3.isRunning(); }, 30s));
+    recorder.stop();
+    form.Button2->click();
+
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), silence);
+    ASSERT_FALSE(heard.empty()) << "the play after the server came back is heard";
+    EXPECT_TRUE(near(heard.back().left, heardAt(5))) << heard.back().left << " vs " << heardAt(5);
 }
 
 } // namespace
