@@ -287,4 +287,18 @@ TEST_F(RunControl, PlayingAFileDuringThePauseMovesTheWaitingSlotOnUnplayed)
     EXPECT_EQ(media.opened, slotFile(2)) << "the pause went on with the seconds already counted";
 }
 
+TEST_F(RunControl, AFileEndingDuringTheDelayStartsThePauseBesideIt)
+{
+    start(1, 1);
+    clock.advance(10 * second);
+    form->CurrentFile = slotFile(3);
+    form->PlayFile();
+    endPlayback();
+    EXPECT_TRUE(form->Timer1.isRunning());
+    EXPECT_TRUE(form->Timer2.isRunning());
+    const int before = form->TickCount;
+    clock.advance(second);
+    EXPECT_EQ(form->TickCount, before + 2) << "both countdowns add to the shared count";
+}
+
 } // namespace
