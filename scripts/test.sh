@@ -6,5 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 eval "$(bash scripts/sound-server.sh start)"
 trap 'bash scripts/sound-server.sh stop' EXIT
-cd build
-ctest --output-on-failure --timeout 600
+ctest --test-dir build --output-on-failure --timeout 600
