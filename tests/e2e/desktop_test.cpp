@@ -265,10 +265,13 @@ TEST_F(DesktopSound, APreparedRingPlaysInOrderAtEachLevelSilentBetweenStopsAtOnc
     recorder.start();
     LevelTrail trail;
     display.click(*window, startButton);
-    // Once round the ring, then slot 1 again, stopped while it sounds.
+    // Once round the ring, then slot 1 again, stopped while it sounds, once
+    // it has sounded long enough to be measured.
     const auto heardSoFar = [&] { return MonitorRecorder::stretches(recorder.levels(), silence); };
-    ASSERT_TRUE(waitUntil([&] { return heardSoFar().size() == slotCount + 1; }, 120s))
-        << heardSoFar().size() << " sounds heard";
+    ASSERT_TRUE(waitUntil([&] {
+        const auto heard = heardSoFar();
+        return heard.size() == slotCount + 1 && heard.back().end - heard.back().begin >= 500ms;
+    }, 120s)) << heardSoFar().size() << " sounds heard";
     display.click(*window, stopButton);
     const auto stopped = recorder.elapsed();
     ASSERT_TRUE(waitUntil([&] {
