@@ -1,0 +1,327 @@
+// The built program as a person uses it: its own process in a real X window
+// on a private display, driven by real clicks and keys, playing through the
+// real sound server and heard on the default sink's monitor.
+#include "platform/pulse_output_volume.h"
+#include "tests/support/child_process.h"
+#include "tests/support/monitor_recorder.h"
+#include "tests/support/scratch_mount.h"
+#include "tests/support/virtual_display.h"
+#include "tests/support/wav_writer.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <iostream>
+#include <mutex>
+#include <numbers>
+#include <thread>
+
+void PrintTo(const ChannelLevels &levels, std::ostream *os)
+{
+    *os << '(' << levels.left << ", " << levels.right << ')';
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+using Window = VirtualDisplay::Window;
+
+const std::string mainTitle = "  Velmora v2.1";
+// Every box of the program is captioned with the application's title.
+const std::string boxTitle = "velmora";
+
+// Middles of the controls in the window's designed layout.
+constexpr VirtualDisplay::Point startButton{261 + 43, 97 + 10};
+constexpr VirtualDisplay::Point stopButton{352 + 43, 97 + 10};
+// The box's indicator sits at its left end, inside Panel4 at 3,323.
+constexpr VirtualDisplay::Point muteBox{3 + 31 + 7, 323 + 11 + 8};
+
+constexpr double amplitude = 0.5;
+constexpr double silence = 1e-3;
+
+bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+ChannelLevels channelsAt(int level)
+{
+    const auto channel = quint16(level * 8192 - 1);
+    return {channel, channel};
+}
+
+double heardAt(int level)
+{
+    return amplitude / std::numbers::sqrt2 * MonitorRecorder::gain(channelsAt(level).left);
+}
+
+bool near(double heard, double expected)
+{
+    return std::abs(heard - expected) <= 0.1 * expected;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+constexpr int slotCount = 6;
+// Slot i plays at level firstLevel + i, so each sound tells its slot.
+constexpr int firstLevel = 3;
+// Long enough to be stopped while it sounds.
+constexpr double slot1Seconds = 3;
+
+// A ring that plays at once: start delay 0, every pause 0, levels 3..8, each
+// slot a tone of its own in the start directory. Slot 2's name is Russian,
+// stored in Windows-1251 as the program stores it. Returns the settings file
+// as the program writes it back for these slots.
+QByteArray prepareRing(const QString &dir)
+{
+    QByteArray settings = "0\r\n";
+    for (int i = 0; i < slotCount; ++i) {
+        const bool russian = i == 1;
+        const QString name = russian ? QStringLiteral("звонок.wav") : QStringLiteral("slot%1.wav").arg(i + 1);
+        writeToneWav(dir + u'/' + name, i == 0 ? slot1Seconds : 0.6, 440 + 110 * i, amplitude);
+        const QByteArray stored = russian ? QByteArray("\xE7\xE2\xEE\xED\xEE\xEA.wav") : name.toLatin1();
+        settings += QFile::encodeName(dir) + '/' + stored + "\r\n0\r\n" + QByteArray::number(firstLevel + i) + "\r\n";
+    }
+    writeFile(dir + QStringLiteral("/ZT.cfg"), settings);
+    return settings;
+}
+
+// The sink's level each time it changes, as another client of the sound
+// server sees it. Every state of a run lasts far longer than one look.
+class LevelTrail {
+public:
+    LevelTrail() : m_thread([this] { follow(); }) {}
+    ~LevelTrail() { stop(); }
+
+    void stop()
+    {
+        m_stopping = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    std::vector<ChannelLevels> changes() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_changes;
+    }
+
+private:
+    void follow()
+    {
+        PulseOutputVolume volume;
+        while (!m_stopping) {
+            if (const auto level = volume.read()) {
+                std::lock_guard lock(m_mutex);
+                if (m_changes.empty() || m_changes.back() != *level)
+                    m_changes.push_back(*level);
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
+    std::atomic<bool> m_stopping = false;
+    mutable std::mutex m_mutex;
+    std::vector<ChannelLevels> m_changes;
+    std::thread m_thread;
+};
+
+struct Desktop : testing::Test {
+    VirtualDisplay display;
+    QTemporaryDir startDir;
+    QTemporaryDir logs;
+    std::vector<std::unique_ptr<ChildProcess>> programs;
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << "--- the program's output ---\n" << readAll(logs.filePath("velmora.log")).toStdString();
+    }
+
+    ChildProcess &launch(const QString &dir)
+    {
+        programs.push_back(std::make_unique<ChildProcess>(ChildProcess::Options{
+            .arguments = {VELMORA_BINARY},
+            .workingDirectory = QFile::encodeName(dir).toStdString(),
+            .environment = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb"},
+            .outputFile = QFile::encodeName(logs.filePath("velmora.log")).toStdString()}));
+        return *programs.back();
+    }
+
+    // The window once activation is over: the marker is there and the
+    // settings are loaded, all in one handler.
+    std::optional<Window> readyWindow(ChildProcess &program, const QString &dir)
+    {
+        const auto window = display.waitForWindow(program.pid(), mainTitle);
+        if (!window || !waitUntil([&] { return QFile::exists(dir + QStringLiteral("/flag.zt")); }, 30s))
+            return std::nullopt;
+        return window;
+    }
+
+    // Return on the box, as a person reads it and goes on; pressed again
+    // only if the box had not taken the key yet.
+    bool closeBox(Window box)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            display.pressKey(box, "Return");
+            if (waitUntil([&] { return !display.isShown(box); }, 10s))
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(Desktop, ASecondStartInTheSameDirectoryShowsTheMessageAndEndsWhileTheFirstGoesOn)
+{
+    prepareRing(startDir.path());
+    ChildProcess &first = launch(startDir.path());
+    const auto firstWindow = readyWindow(first, startDir.path());
+    ASSERT_TRUE(firstWindow);
+
+    ChildProcess &second = launch(startDir.path());
+    const auto message = display.waitForWindow(second.pid(), boxTitle);
+    ASSERT_TRUE(message) << "the second copy shows its message";
+    EXPECT_TRUE(display.windows(second.pid(), mainTitle).empty()) << "and no main window";
+    EXPECT_FALSE(second.exitCode()) << "it waits for the message to be read";
+    ASSERT_TRUE(closeBox(*message));
+    EXPECT_EQ(second.waitForExit(30s), 0);
+
+    EXPECT_TRUE(display.isShown(*firstWindow));
+    EXPECT_FALSE(first.exitCode());
+    EXPECT_TRUE(QFile::exists(startDir.filePath("flag.zt")));
+}
+
+TEST_F(Desktop, AStartDirectoryTurnedReadOnlyKeepsTheWindowOpenWithTheErrorBox)
+{
+    // Before anything of the test runs a thread: the private mount needs a
+    // process of one thread.
+    ScratchMount scratch;
+    if (!scratch.mounted())
+        GTEST_SKIP() << "no private mounts here (they need root)";
+    QByteArray settings = "0\r\n";
+    for (int i = 0; i < slotCount; ++i)
+        settings += "\r\n6\r\n4\r\n";
+    writeFile(scratch.filePath("ZT.cfg"), settings);
+    ChildProcess &program = launch(scratch.path());
+    const auto window = readyWindow(program, scratch.path());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(scratch.makeReadOnly());
+
+    for (int close = 1; close <= 2; ++close) {
+        display.requestClose(*window);
+        const auto error = display.waitForWindow(program.pid(), boxTitle);
+        ASSERT_TRUE(error) << "close " << close << ": the failed save is reported";
+        ASSERT_TRUE(closeBox(*error));
+        EXPECT_TRUE(display.isShown(*window)) << "close " << close;
+        EXPECT_FALSE(program.exitCode()) << "close " << close;
+    }
+}
+
+struct DesktopSound : Desktop {
+    PulseOutputVolume volume;
+    std::optional<ChannelLevels> userLevel = volume.read();
+    MonitorRecorder recorder;
+
+    void SetUp() override { ASSERT_TRUE(userLevel) << "no sound server reachable"; }
+    void TearDown() override
+    {
+        recorder.stop();
+        if (userLevel)
+            volume.set(*userLevel);
+        Desktop::TearDown();
+    }
+};
+
+TEST_F(DesktopSound, APreparedRingPlaysInOrderAtEachLevelSilentBetweenStopsAtOnceAndIsSavedOnClose)
+{
+    const QByteArray settings = prepareRing(startDir.path());
+    const ChannelLevels before{40000, 40000};
+    volume.set(before);
+    ChildProcess &program = launch(startDir.path());
+    const auto window = readyWindow(program, startDir.path());
+    ASSERT_TRUE(window);
+
+    recorder.start();
+    LevelTrail trail;
+    display.click(*window, startButton);
+    // Once round the ring, then slot 1 again, stopped while it sounds, once
+    // it has sounded long enough to be measured.
+    const auto heardSoFar = [&] { return MonitorRecorder::stretches(recorder.levels(), silence); };
+    ASSERT_TRUE(waitUntil([&] {
+        const auto heard = heardSoFar();
+        return heard.size() == slotCount + 1 && heard.back().end - heard.back().begin >= 500ms;
+    }, 120s)) << heardSoFar().size() << " sounds heard";
+    display.click(*window, stopButton);
+    const auto stopped = recorder.elapsed();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto levels = recorder.levels();
+        return !levels.empty() && levels.back().at > stopped + 1s;
+    }, 30s));
+    recorder.stop();
+    trail.stop();
+
+    const auto heard = heardSoFar();
+    ASSERT_EQ(heard.size(), std::size_t(slotCount + 1));
+    std::vector<ChannelLevels> expectedTrail{before, {0, 0}};
+    for (int play = 0; play <= slotCount; ++play) {
+        const int level = firstLevel + play % slotCount;
+        EXPECT_TRUE(near(heard[play].left, heardAt(level))) << "play " << play + 1 << ": " << heard[play].left;
+        EXPECT_TRUE(near(heard[play].right, heardAt(level))) << "play " << play + 1 << ": " << heard[play].right;
+        expectedTrail.push_back(channelsAt(level));
+        if (play < slotCount)
+            expectedTrail.push_back({0, 0});
+    }
+    EXPECT_EQ(trail.changes(), expectedTrail) << "silent from the start and in every pause";
+    EXPECT_LE(heard.back().end, stopped + 500ms) << "\"Стоп\" silences at once";
+
+    display.requestClose(*window);
+    EXPECT_EQ(program.waitForExit(30s), 0);
+    EXPECT_FALSE(QFile::exists(startDir.filePath("flag.zt")));
+    EXPECT_EQ(readAll(startDir.filePath("ZT.cfg")), settings)
+        << "the slots loaded, and after a whole round saved back in their order";
+}
+
+TEST_F(DesktopSound, WithTheMuteBoxClearedThePausesGetBackTheLevelFromBeforeStart)
+{
+    prepareRing(startDir.path());
+    const ChannelLevels before{20000, 30000};
+    volume.set(before);
+    ChildProcess &program = launch(startDir.path());
+    const auto window = readyWindow(program, startDir.path());
+    ASSERT_TRUE(window);
+
+    display.click(*window, muteBox);
+    LevelTrail trail;
+    display.click(*window, startButton);
+    const std::vector<ChannelLevels> expected{before, {0, 0}, channelsAt(firstLevel), before,
+                                              channelsAt(firstLevel + 1), before};
+    ASSERT_TRUE(waitUntil([&] { return trail.changes().size() >= expected.size(); }, 120s));
+    display.click(*window, stopButton);
+    trail.stop();
+    auto changes = trail.changes();
+    changes.resize(expected.size());
+    EXPECT_EQ(changes, expected);
+}
+
+} // namespace

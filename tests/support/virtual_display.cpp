@@ -1,0 +1,190 @@
+#include "tests/support/virtual_display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// Windows come and go while they are looked at; asking about one that has
+// just gone is no reason to end the test (Xlib's default handler would).
+int ignoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+// Xvfb writes its display number to the descriptor once it takes clients.
+std::string readDisplayNumber(int fd)
+{
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        char c;
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        if (c == '\n')
+            return number;
+        number += c;
+    }
+    throw std::runtime_error("Xvfb did not report its display");
+}
+
+std::optional<unsigned long> cardinalProperty(Display *display, Window window, Atom property)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success && data && format == 32 && count == 1)
+        value = *reinterpret_cast<unsigned long *>(data);
+    if (data)
+        XFree(data);
+    return value;
+}
+
+std::string utf8Property(Display *display, Window window, Atom property)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, XInternAtom(display, "UTF8_STRING", False),
+                           &type, &format, &count, &after, &data) == Success && data && format == 8)
+        value.assign(reinterpret_cast<char *>(data), count);
+    if (data)
+        XFree(data);
+    return value;
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay()
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("no pipe for Xvfb");
+    try {
+        m_server = std::make_unique<ChildProcess>(ChildProcess::Options{
+            .arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+            .passedFd = fds[1]});
+    } catch (...) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        throw;
+    }
+    ::close(fds[1]);
+    try {
+        m_name = ":" + readDisplayNumber(fds[0]);
+    } catch (...) {
+        ::close(fds[0]);
+        throw;
+    }
+    ::close(fds[0]);
+    XSetErrorHandler(ignoreErrors);
+    m_display = XOpenDisplay(m_name.c_str());
+    if (!m_display)
+        throw std::runtime_error("cannot open the display " + m_name);
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_display)
+        XCloseDisplay(m_display);
+}
+
+std::vector<VirtualDisplay::Window> VirtualDisplay::windows(pid_t pid, const std::string &title) const
+{
+    const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
+    const Atom nameAtom = XInternAtom(m_display, "_NET_WM_NAME", False);
+    ::Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> found;
+    if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+        return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (isShown(children[i]) && cardinalProperty(m_display, children[i], pidAtom) == unsigned(pid)
+            && utf8Property(m_display, children[i], nameAtom) == title)
+            found.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+std::optional<VirtualDisplay::Window> VirtualDisplay::waitForWindow(pid_t pid, const std::string &title) const
+{
+    // Generous: a loaded machine may take long to start a program.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    do {
+        if (const auto shown = windows(pid, title); !shown.empty())
+            return shown.front();
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    return std::nullopt;
+}
+
+bool VirtualDisplay::isShown(Window window) const
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+VirtualDisplay::Point VirtualDisplay::origin(Window window) const
+{
+    int x = 0, y = 0;
+    ::Window child;
+    XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
+    return {x, y};
+}
+
+void VirtualDisplay::click(Window window, Point at) const
+{
+    const Point corner = origin(window);
+    xdotool({"mousemove", "--sync", std::to_string(corner.x + at.x), std::to_string(corner.y + at.y),
+             "click", "1"});
+}
+
+void VirtualDisplay::pressKey(Window window, const std::string &key) const
+{
+    xdotool({"windowfocus", "--sync", std::to_string(window), "key", key});
+}
+
+void VirtualDisplay::requestClose(Window window) const
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, window, False, NoEventMask, &event);
+    XSync(m_display, False);
+}
+
+void VirtualDisplay::xdotool(const std::vector<std::string> &arguments) const
+{
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const auto code = runCommand({.arguments = command, .environment = {"DISPLAY=" + m_name}});
+    if (code != 0)
+        throw std::runtime_error("xdotool " + arguments.front() + " failed");
+}
