@@ -2,6 +2,7 @@
 #include "app/instance_marker.h"
 #include "platform/message_boxes.h"
 #include "platform/precise_timer_engine.h"
+#include "platform/xdg_desktop_opener.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -17,7 +18,8 @@ int main(int argc, char *argv[])
         return 0;
 
     PreciseTimerEngine timers;
-    TForm1 form(Services{messages, timers});
+    XdgDesktopOpener desktop;
+    TForm1 form(Services{messages, timers, desktop});
     messages.setParentWindow(&form);
     form.show();
     app.exec();

@@ -1,5 +1,6 @@
 #pragma once
 
+class DesktopOpener;
 class Messages;
 class TimerEngine;
 
@@ -8,4 +9,5 @@ class TimerEngine;
 struct Services {
     Messages &messages;
     TimerEngine &timers;
+    DesktopOpener &desktop;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/virtual_clock.h"
@@ -14,7 +15,8 @@ struct FormFixture : testing::Test {
     ScratchWorkingDir startDir;
     VirtualClock clock;
     RecordingMessages messages;
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(Services{messages, clock});
+    RecordingDesktop desktop;
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>(Services{messages, clock, desktop});
 
     // Shows the window and lets its first activation run.
     void showAndActivate()
