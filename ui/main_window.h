@@ -5,8 +5,10 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class AnchorLayout;
+class DragTracker;
 class FileBrowser;
 class Gauge;
 class Panel;
@@ -84,6 +86,9 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void Timer3Timer();
+    void EF1MouseDown(QLineEdit *sender, const QPoint &globalPos);
+    bool EF1DragOver(const QObject *source) const;
+    void EF1DragDrop(QLineEdit *sender, QObject *source);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -93,11 +98,14 @@ private:
     void buildControls();
     void buildSlotRows(AnchorLayout &window);
     void setTabOrder();
+    void connectDragAndDrop();
     // Runs a handler at its edge: a platform failure shows the error box.
     void handle(void (TForm1::*handler)());
+    void handle(const std::function<void()> &handler);
 
     Services m_services;
     bool m_activated = false;
+    DragTracker *m_drag = nullptr;
 };
 
 // Labels size themselves to their text, keeping their left and top edges.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/qt_printers.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scratch_dir.h"
