@@ -41,6 +41,9 @@ inline const QString timerGaugeHint = QStringLiteral(" Индикатор тай
 inline const QString muteBoxHint =
     QStringLiteral("Если Вы будете использовать CD или MP3 плеер - # флажек следует снять.");
 inline const QString bannerHint = QStringLiteral("Открыть справочную информацию");
+// Kept by the adjuster, which never shows hints.
+inline const QString pauseAdjusterHint = QStringLiteral("Длительность задержки ");
+inline const QString levelAdjusterHint = QStringLiteral("Уровень громкости ");
 
 // Messages.
 inline const QString alreadyRunning = QStringLiteral(

@@ -34,6 +34,7 @@ public:
 
     // Program-wide state.
     QString StartDir;
+    QString AttachedField; // the spin field the adjuster moves, by name
 
     // Controls, in the order they are stacked (later ones lie above).
     QComboBox *DriveComboBox1;
@@ -89,6 +90,9 @@ public:
     void EF1MouseDown(QLineEdit *sender, const QPoint &globalPos);
     bool EF1DragOver(const QObject *source) const;
     void EF1DragDrop(QLineEdit *sender, QObject *source);
+    void ET1MouseUp(SpinField *sender);
+    void SEv1MouseUp(SpinField *sender);
+    void SB1Change();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -99,6 +103,8 @@ private:
     void buildSlotRows(AnchorLayout &window);
     void setTabOrder();
     void connectDragAndDrop();
+    void connectValueAdjuster();
+    void attachAdjuster(SpinField *field, int maximum, int largeStep, const QString &hint);
     // Runs a handler at its edge: a platform failure shows the error box.
     void handle(void (TForm1::*handler)());
     void handle(const std::function<void()> &handler);

@@ -183,6 +183,7 @@ TEST_F(DragAndDrop, OnlyNameFieldsTakeADrop)
         EXPECT_FALSE(dragging());
     }
     EXPECT_EQ(rows(), before);
+    EXPECT_EQ(form->AttachedField, "") << "a drop is no release on a pause or volume field";
 }
 
 TEST_F(DragAndDrop, EscOrAnotherWindowTakingOverCancels)
