@@ -48,5 +48,10 @@ inline const QString levelAdjusterHint = QStringLiteral("Уровень гром
 // Messages.
 inline const QString alreadyRunning = QStringLiteral(
     "программа уже запущена\rесли это не так - удалите в директории программы файл \"flag.zt\"");
+inline const QString helpNotOpened = QStringLiteral("Не получилось. Похоже - нет нужного файла.");
+inline const QString helpMissing = QStringLiteral("Не получилось. Похоже - нет файла \"2.htm\"");
+inline const QString webAddressClicked =
+    QStringLiteral("Получилось! Попал! - Молодец! 8)\r\nможет мануал почитаешь?");
+inline const QString mailAddressClicked = QStringLiteral("А не работает... 8(");
 
 } // namespace texts

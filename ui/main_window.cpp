@@ -133,6 +133,7 @@ TForm1::TForm1(Services services, QWidget *parent)
     setTabOrder();
     connectDragAndDrop();
     connectValueAdjuster();
+    connectHelpBanner();
     // Labels fit their text from the start, as they were designed to.
     for (QLabel *label : {Label1, Lgvp, Label4})
         setLabelText(label, label->text());

@@ -93,6 +93,12 @@ public:
     void ET1MouseUp(SpinField *sender);
     void SEv1MouseUp(SpinField *sender);
     void SB1Change();
+    void Help21Click();
+    void Image1MouseUp();
+    void Image1MouseMove();
+    void FormMouseMove();
+    void Label10Click();
+    void Label2Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -104,6 +110,7 @@ private:
     void setTabOrder();
     void connectDragAndDrop();
     void connectValueAdjuster();
+    void connectHelpBanner();
     void attachAdjuster(SpinField *field, int maximum, int largeStep, const QString &hint);
     // Runs a handler at its edge: a platform failure shows the error box.
     void handle(void (TForm1::*handler)());
