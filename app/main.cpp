@@ -5,6 +5,7 @@
 #include "platform/message_boxes.h"
 #include "platform/precise_timer_engine.h"
 #include "platform/pulse_output_volume.h"
+#include "platform/xdg_desktop_opener.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -27,7 +28,8 @@ int main(int argc, char *argv[])
         return 1;
     PulseOutputVolume volume;
     PreciseTimerEngine timers;
-    TForm1 form(Services{messages, timers, *media, volume});
+    XdgDesktopOpener desktop;
+    TForm1 form(Services{messages, timers, *media, volume, desktop});
     messages.setParentWindow(&form);
     form.show();
     app.exec();

@@ -42,6 +42,9 @@ inline const QString timerGaugeHint = QStringLiteral(" Индикатор тай
 inline const QString muteBoxHint =
     QStringLiteral("Если Вы будете использовать CD или MP3 плеер - # флажек следует снять.");
 inline const QString bannerHint = QStringLiteral("Открыть справочную информацию");
+// Kept by the adjuster, which never shows hints.
+inline const QString pauseAdjusterHint = QStringLiteral("Длительность задержки ");
+inline const QString levelAdjusterHint = QStringLiteral("Уровень громкости ");
 
 // Messages.
 inline const QString alreadyRunning = QStringLiteral(
@@ -52,5 +55,10 @@ inline const QString replacePlaceholders =
     QStringLiteral("Замените все надписи \"перетащите сюда имя файла\"\r на имена файлов или сотрите.");
 inline const QString slotFileNotFound = QStringLiteral("Файл \"%1\" не найден. Операция остановлена.");
 inline const QString settingsMissing = QStringLiteral("Файл zt.cfg не найден");
+inline const QString helpNotOpened = QStringLiteral("Не получилось. Похоже - нет нужного файла.");
+inline const QString helpMissing = QStringLiteral("Не получилось. Похоже - нет файла \"2.htm\"");
+inline const QString webAddressClicked =
+    QStringLiteral("Получилось! Попал! - Молодец! 8)\r\nможет мануал почитаешь?");
+inline const QString mailAddressClicked = QStringLiteral("А не работает... 8(");
 
 } // namespace texts

@@ -8,6 +8,7 @@
 #include "ui/event_hook.h"
 #include "ui/file_browser.h"
 #include "ui/gauge.h"
+#include "ui/name_field.h"
 #include "ui/panel.h"
 #include "ui/spin_field.h"
 
@@ -132,6 +133,9 @@ TForm1::TForm1(Services services, QWidget *parent)
     }
     buildControls();
     setTabOrder();
+    connectDragAndDrop();
+    connectValueAdjuster();
+    connectHelpBanner();
     // Labels fit their text from the start, as they were designed to.
     for (QLabel *label : {Label1, Lgvp, Label4})
         setLabelText(label, label->text());
@@ -271,7 +275,7 @@ void TForm1::buildSlotRows(AnchorLayout &window)
     const QFont numberFont = sansSerif(11);
     for (int i = 0; i < SlotCount; ++i) {
         const int top = 123 + 23 * i;
-        EF[i] = new QLineEdit(texts::placeholder, this);
+        EF[i] = new NameField(texts::placeholder, this);
         EF[i]->setObjectName(numbered("EF", i));
         EF[i]->setFont(nameFont);
         colourise(EF[i], navy, yellow);
@@ -318,6 +322,11 @@ void TForm1::setTabOrder()
 void TForm1::handle(void (TForm1::*handler)())
 {
     runHandler(m_services.messages, [&] { (this->*handler)(); });
+}
+
+void TForm1::handle(const std::function<void()> &handler)
+{
+    runHandler(m_services.messages, handler);
 }
 
 void TForm1::showEvent(QShowEvent *event)

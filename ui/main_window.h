@@ -6,8 +6,10 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class AnchorLayout;
+class DragTracker;
 class FileBrowser;
 class Gauge;
 class Panel;
@@ -39,6 +41,7 @@ public:
     int PlayTicks = 0;
     quint16 SavedLeft = 0;
     quint16 SavedRight = 0;
+    QString AttachedField; // the spin field the adjuster moves, by name
 
     // Controls, in the order they are stacked (later ones lie above).
     QComboBox *DriveComboBox1;
@@ -106,6 +109,18 @@ public:
     void SaveAndMute();
     void ApplyLevel(int level);
     void PauseVolume();
+    void EF1MouseDown(QLineEdit *sender, const QPoint &globalPos);
+    bool EF1DragOver(const QObject *source) const;
+    void EF1DragDrop(QLineEdit *sender, QObject *source);
+    void ET1MouseUp(SpinField *sender);
+    void SEv1MouseUp(SpinField *sender);
+    void SB1Change();
+    void Help21Click();
+    void Image1MouseUp();
+    void Image1MouseMove();
+    void FormMouseMove();
+    void Label10Click();
+    void Label2Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -115,11 +130,17 @@ private:
     void buildControls();
     void buildSlotRows(AnchorLayout &window);
     void setTabOrder();
+    void connectDragAndDrop();
+    void connectValueAdjuster();
+    void connectHelpBanner();
+    void attachAdjuster(SpinField *field, int maximum, int largeStep, const QString &hint);
     // Runs a handler at its edge: a platform failure shows the error box.
     void handle(void (TForm1::*handler)());
+    void handle(const std::function<void()> &handler);
 
     Services m_services;
     bool m_activated = false;
+    DragTracker *m_drag = nullptr;
 };
 
 // Labels size themselves to their text, keeping their left and top edges.

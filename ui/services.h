@@ -1,5 +1,6 @@
 #pragma once
 
+class DesktopOpener;
 class MediaDevice;
 class Messages;
 class OutputVolume;
@@ -12,4 +13,5 @@ struct Services {
     TimerEngine &timers;
     MediaDevice &media;
     OutputVolume &volume;
+    DesktopOpener &desktop;
 };

@@ -7,6 +7,7 @@
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/wav_writer.h"
@@ -61,8 +62,9 @@ struct RealRun : testing::Test {
     GstMediaDevice media;
     PulseOutputVolume volume;
     PreciseTimerEngine timers;
+    RecordingDesktop desktop;
     std::optional<ChannelLevels> userLevel = volume.read();
-    TForm1 form{Services{messages, timers, media, volume}};
+    TForm1 form{Services{messages, timers, media, volume, desktop}};
     MonitorRecorder recorder;
 
     void SetUp() override { ASSERT_TRUE(userLevel) << "no sound server reachable"; }
@@ -233,7 +235,8 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     GstMediaDevice media;
     PulseOutputVolume volume;
     PreciseTimerEngine timers;
-    TForm1 form{Services{messages, timers, media, volume}};
+    RecordingDesktop desktop;
+    TForm1 form{Services{messages, timers, media, volume, desktop}};
     for (int i = 0; i < TForm1::SlotCount; ++i) {
         const QString path = startDir.file(QStringLiteral("slot%1.wav").arg(i + 1));
         writeToneWav(path, 1.0, 440, amplitude);

@@ -3,6 +3,7 @@
 #include "tests/support/fake_media_device.h"
 #include "tests/support/fake_output_volume.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/virtual_clock.h"
@@ -19,9 +20,13 @@ struct FormFixture : testing::Test {
     RecordingMessages messages;
     FakeMediaDevice media;
     FakeOutputVolume volume;
+    RecordingDesktop desktop;
     std::unique_ptr<TForm1> form = makeForm();
 
-    std::unique_ptr<TForm1> makeForm() { return std::make_unique<TForm1>(Services{messages, clock, media, volume}); }
+    std::unique_ptr<TForm1> makeForm()
+    {
+        return std::make_unique<TForm1>(Services{messages, clock, media, volume, desktop});
+    }
 
     // Shows the window and lets its first activation run.
     void showAndActivate()

@@ -1,0 +1,250 @@
+#include "tests/support/form_fixture.h"
+#include "ui/file_browser.h"
+#include "ui/spin_field.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct DragAndDrop : FormFixture {
+    void SetUp() override
+    {
+        for (const char *name : {"a.wav", "b.wav"})
+            QFile(startDir.file(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+        showAndActivate();
+        form->FileBrowser1->enterFolder(startDir.path());
+        for (int i = 0; i < TForm1::SlotCount; ++i) {
+            form->EF[i]->setText(QStringLiteral("/sounds/%1.wav").arg(i + 1));
+            form->ET[i]->setValue(10 + i);
+            form->SEv[i]->setValue(i + 1);
+        }
+        before = rows();
+    }
+
+    QStringList rows() const
+    {
+        QStringList result;
+        for (int i = 0; i < TForm1::SlotCount; ++i)
+            result << form->EF[i]->text() + u'|' + form->ET[i]->text() + u'|' + form->SEv[i]->text();
+        return result;
+    }
+
+    // The rows as they were, with the names of two rows exchanged or one
+    // name replaced.
+    QStringList swapped(int a, int b) const
+    {
+        QStringList expected = before;
+        const auto name = [&](int row) { return before[row].section(u'|', 0, 0); };
+        expected[a] = name(b) + u'|' + before[a].section(u'|', 1);
+        expected[b] = name(a) + u'|' + before[b].section(u'|', 1);
+        return expected;
+    }
+
+    QStringList named(int row, const QString &name) const
+    {
+        QStringList expected = before;
+        expected[row] = name + u'|' + before[row].section(u'|', 1);
+        return expected;
+    }
+
+    QWidget *list() const { return form->FileListBox1->viewport(); }
+    QRect entryRect(int row) const { return form->FileListBox1->visualItemRect(form->FileListBox1->item(row)); }
+    QPoint entry(int row) const { return entryRect(row).center(); }
+    QString path(const char *name) const { return QDir(startDir.path()).absolutePath() + u'/' + QLatin1String(name); }
+
+    static bool dragging() { return QApplication::overrideCursor() != nullptr; }
+
+    QStringList before;
+};
+
+TEST_F(DragAndDrop, TheFileListDragsOnlyOnceThePointerHasMovedFivePixels)
+{
+    struct Case {
+        QPoint moved;
+        bool drags;
+    };
+    const Case cases[] = {
+        {{4, 0}, false}, {{0, 4}, false}, {{-4, -4}, false}, {{5, 0}, true}, {{0, -5}, true}, {{-5, 3}, true},
+    };
+    for (const Case &c : cases) {
+        QTest::mousePress(list(), Qt::LeftButton, {}, entry(0));
+        QTest::mouseMove(list(), entry(0) + c.moved);
+        EXPECT_EQ(dragging(), c.drags) << "moved " << c.moved.x() << "," << c.moved.y();
+        QTest::mouseRelease(list(), Qt::LeftButton, {}, entry(0) + c.moved);
+        EXPECT_FALSE(dragging());
+        EXPECT_EQ(rows(), before);
+    }
+}
+
+TEST_F(DragAndDrop, AFileDroppedOnANameFieldTakesThePressedEntrysFullPath)
+{
+    // Pressed at the foot of the first entry, then moved into the second
+    // before the drag starts: the pressed entry is the one dragged.
+    const QPoint foot(entry(0).x(), entryRect(0).bottom() - 1);
+    QTest::mousePress(list(), Qt::LeftButton, {}, foot);
+    QTest::mouseMove(list(), foot + QPoint(0, 4));
+    QTest::mouseMove(form->EF[2]);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
+    QTest::mouseRelease(form->EF[2], Qt::LeftButton);
+    EXPECT_EQ(rows(), named(2, path("a.wav")));
+    EXPECT_FALSE(dragging());
+}
+
+TEST_F(DragAndDrop, AFileDroppedWithNothingSelectedEmptiesTheField)
+{
+    QDir(startDir.path()).mkdir("empty");
+    form->FileBrowser1->enterFolder(startDir.file("empty"));
+    QTest::mousePress(list(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(form->EF[1]);
+    QTest::mouseRelease(form->EF[1], Qt::LeftButton);
+    EXPECT_EQ(rows(), named(1, ""));
+}
+
+TEST_F(DragAndDrop, ANameFieldDroppedOnAnotherSwapsTheNamesWhilePausesAndLevelsStay)
+{
+    struct Case {
+        Qt::MouseButton drags;
+        Qt::MouseButton drops; // NoButton: the dragging button's own release
+    };
+    const Case cases[] = {
+        {Qt::LeftButton, Qt::NoButton},
+        {Qt::RightButton, Qt::NoButton},
+        {Qt::MiddleButton, Qt::LeftButton},
+        {Qt::MiddleButton, Qt::RightButton},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "dragged with " << c.drags << ", dropped with " << c.drops);
+        QTest::mousePress(form->EF[0], c.drags);
+        QTest::mouseMove(form->EF[3]);
+        QTest::mouseRelease(form->EF[3], c.drags);
+        if (c.drops != Qt::NoButton) {
+            EXPECT_EQ(rows(), before) << "a middle release leaves the name picked up";
+            QTest::mouseClick(form->EF[3], c.drops);
+        }
+        EXPECT_EQ(rows(), swapped(0, 3));
+        EXPECT_FALSE(dragging());
+        before = rows();
+    }
+}
+
+TEST_F(DragAndDrop, AFieldDroppedOnItselfKeepsItsTextAndTheCaretThePressPlaced)
+{
+    const QPoint at(30, 11);
+    QTest::mouseClick(form->EF[1], Qt::LeftButton, {}, at);
+    EXPECT_TRUE(form->EF[1]->hasFocus());
+    EXPECT_EQ(form->EF[1]->cursorPosition(), form->EF[1]->cursorPositionAt(at));
+    EXPECT_LT(form->EF[1]->cursorPosition(), form->EF[1]->text().size());
+    EXPECT_FALSE(dragging());
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(DragAndDrop, TheRightButtonDragsAndOpensNoMenu)
+{
+    bool menuOpened = false;
+    QTimer menuCloser;
+    QObject::connect(&menuCloser, &QTimer::timeout, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            menuOpened = true;
+            popup->close();
+        }
+    });
+    menuCloser.start(0);
+
+    // On the field itself, and on a pause field ending a middle-button drag.
+    QTest::mouseClick(form->EF[1], Qt::RightButton);
+    QTest::mouseClick(form->EF[1], Qt::MiddleButton);
+    QTest::mouseClick(form->ET[1]->edit(), Qt::RightButton);
+    EXPECT_FALSE(menuOpened);
+    EXPECT_FALSE(dragging());
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(DragAndDrop, OnlyNameFieldsTakeADrop)
+{
+    QWidget *const refusing[] = {form->ET[1]->edit(), form->SEv[1]->edit(), form->Button4, form->SB1};
+    for (QWidget *target : refusing) {
+        SCOPED_TRACE(target->metaObject()->className());
+        QTest::mousePress(form->EF[0], Qt::LeftButton);
+        QTest::mouseMove(target);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
+        QTest::mouseRelease(target, Qt::LeftButton);
+
+        QTest::mousePress(list(), Qt::LeftButton, {}, entry(1));
+        QTest::mouseMove(target);
+        QTest::mouseRelease(target, Qt::LeftButton);
+        EXPECT_FALSE(dragging());
+    }
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(form->AttachedField, "") << "a drop is no release on a pause or volume field";
+}
+
+TEST_F(DragAndDrop, EscOrAnotherWindowTakingOverCancels)
+{
+    QWidget other;
+    const std::function<void()> cancels[] = {
+        [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); },
+        [&] {
+            other.show();
+            other.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        },
+    };
+    for (const auto &cancel : cancels) {
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+            QTest::mousePress(form->EF[0], button);
+            QTest::mouseMove(form->EF[4]);
+            cancel();
+            EXPECT_FALSE(dragging());
+            QTest::mouseRelease(form->EF[4], button);
+            QTest::mouseClick(form->EF[4], Qt::LeftButton);
+            EXPECT_EQ(rows(), before) << "dragged with " << button;
+        }
+    }
+}
+
+TEST_F(DragAndDrop, ADoubleClickStillReachesTheNameField)
+{
+    struct DoubleClicks : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::MouseButtonDblClick;
+            return false;
+        }
+    } doubleClicks;
+    form->EF[2]->installEventFilter(&doubleClicks);
+    QTest::mouseDClick(form->EF[2], Qt::LeftButton);
+    EXPECT_EQ(doubleClicks.count, 1);
+    EXPECT_FALSE(dragging());
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(DragAndDrop, TextDraggedFromOtherProgramsLandsNowhere)
+{
+    QMimeData text;
+    text.setText("/elsewhere/x.wav");
+    QWidget *const edits[] = {form->EF[1], form->ET[1]->edit(), form->SEv[1]->edit()};
+    for (QWidget *edit : edits) {
+        const QPointF at = edit->mapTo(form.get(), edit->rect().center());
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(form->windowHandle(), &enter);
+        EXPECT_FALSE(enter.isAccepted()) << edit->objectName().toStdString();
+        if (enter.isAccepted()) {
+            QDropEvent drop(at, Qt::CopyAction, &text, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(form->windowHandle(), &drop);
+        }
+    }
+    EXPECT_EQ(rows(), before);
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+#include "ui/name_field.h"
+
+#include <QMouseEvent>
+
+NameField::NameField(const QString &text, QWidget *parent) : QLineEdit(text, parent)
+{
+}
+
+void NameField::mousePressEvent(QMouseEvent *event)
+{
+    // A right or middle press only picks the name up; the caret stays.
+    if (event->button() == Qt::LeftButton)
+        QLineEdit::mousePressEvent(event);
+    emit pressed(event->globalPosition().toPoint());
+}
