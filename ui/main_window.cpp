@@ -5,7 +5,6 @@
 #include "resources/texts.h"
 #include "ui/anchor_layout.h"
 #include "ui/design_font.h"
-#include "ui/event_hook.h"
 #include "ui/file_browser.h"
 #include "ui/gauge.h"
 #include "ui/name_field.h"
@@ -272,41 +271,38 @@ void TForm1::buildSlotRows(AnchorLayout &window)
     connect(Button4, &QPushButton::clicked, this, [this] { handle(&TForm1::Button4Click); });
 
     const QFont nameFont = arial(13);
-    const QFont numberFont = sansSerif(11);
     for (int i = 0; i < SlotCount; ++i) {
-        const int top = 123 + 23 * i;
-        EF[i] = new NameField(texts::placeholder, this);
+        auto *name = new NameField(texts::placeholder, this);
+        EF[i] = name;
         EF[i]->setObjectName(numbered("EF", i));
         EF[i]->setFont(nameFont);
         colourise(EF[i], navy, yellow);
-        window.place(EF[i], {261, top, i == 0 ? 270 : 271, 22}, Anchor::Stretch);
-        new EventHook(EF[i], QEvent::MouseButtonDblClick, [this, field = EF[i]](QEvent *) {
-            runHandler(m_services.messages, [&] { EF1DblClick(field); });
-        });
+        window.place(EF[i], {261, 123 + 23 * i, i == 0 ? 270 : 271, 22}, Anchor::Stretch);
+        connect(name, &NameField::doubleClicked, this, [this, name] { handle([this, name] { EF1DblClick(name); }); });
     }
     window.place(Button4, {443, 97, 86, 21});
-    for (int i = 0; i < SlotCount; ++i) {
-        SEv[i] = new SpinField(8, 4, 2, this);
-        SEv[i]->setObjectName(numbered("SEv", i));
-        SEv[i]->setFont(numberFont);
-        colourise(SEv[i]->edit(), navy, yellow);
-        SEv[i]->setToolTip(texts::levelHint);
-        window.place(SEv[i], {572, 123 + 23 * i, 33, 22}, Anchor::FollowRight);
-    }
+    SEv = makeSpinColumn(window, {"SEv", 8, 4, texts::levelHint, 572, 33});
     SB1 = make<QScrollBar>("SB1", this, Qt::Vertical);
     SB1->setRange(0, 100);
     SB1->setSingleStep(1);
     SB1->setPageStep(1);
     SB1->setFocusPolicy(Qt::StrongFocus);
     window.place(SB1, {609, 96, 16, 163}, Anchor::FollowRight);
+    ET = makeSpinColumn(window, {"ET", 60, 6, texts::pauseHint, 533, 38});
+}
+
+std::array<SpinField *, TForm1::SlotCount> TForm1::makeSpinColumn(AnchorLayout &window, const SpinColumn &column)
+{
+    std::array<SpinField *, SlotCount> fields;
     for (int i = 0; i < SlotCount; ++i) {
-        ET[i] = new SpinField(60, 6, 2, this);
-        ET[i]->setObjectName(numbered("ET", i));
-        ET[i]->setFont(numberFont);
-        colourise(ET[i]->edit(), navy, yellow);
-        ET[i]->setToolTip(texts::pauseHint);
-        window.place(ET[i], {533, 123 + 23 * i, 38, 22}, Anchor::FollowRight);
+        fields[i] = new SpinField(column.maximum, column.value, 2, this);
+        fields[i]->setObjectName(numbered(column.stem, i));
+        fields[i]->setFont(sansSerif(11));
+        colourise(fields[i]->edit(), navy, yellow);
+        fields[i]->setToolTip(column.hint);
+        window.place(fields[i], {column.left, 123 + 23 * i, column.width, 22}, AnchorLayout::Anchor::FollowRight);
     }
+    return fields;
 }
 
 void TForm1::setTabOrder()

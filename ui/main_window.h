@@ -129,6 +129,16 @@ protected:
 private:
     void buildControls();
     void buildSlotRows(AnchorLayout &window);
+    // A column of six spin fields, one a slot row.
+    struct SpinColumn {
+        const char *stem;
+        int maximum;
+        int value;
+        QString hint;
+        int left;
+        int width;
+    };
+    std::array<SpinField *, SlotCount> makeSpinColumn(AnchorLayout &window, const SpinColumn &column);
     void setTabOrder();
     void connectDragAndDrop();
     void connectValueAdjuster();

@@ -13,3 +13,9 @@ void NameField::mousePressEvent(QMouseEvent *event)
         QLineEdit::mousePressEvent(event);
     emit pressed(event->globalPosition().toPoint());
 }
+
+void NameField::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}

@@ -13,7 +13,9 @@ public:
 signals:
     // After the edit has taken the press.
     void pressed(const QPoint &globalPos);
+    void doubleClicked();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 };
