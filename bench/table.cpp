@@ -30,7 +30,13 @@ std::string fixed(double value, int decimals)
 
 void printRow(const std::string &figure, double velmora, double baseline, int decimals)
 {
-    const std::string ratio = baseline != 0 ? fixed(velmora / baseline, 2) + "×" : "—";
+    std::string ratio = "—";
+    if (baseline != 0) {
+        // Three significant digits: a ratio far below 1 stays readable.
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3g×", velmora / baseline);
+        ratio = text;
+    }
     printRow(figure, fixed(velmora, decimals), fixed(baseline, decimals), ratio);
 }
 
