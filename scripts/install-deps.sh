@@ -12,6 +12,7 @@ packages=(
     libpulse-dev pulseaudio pulseaudio-utils
     libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils imagemagick
+    libxcb1-dev gstreamer1.0-tools
 )
 
 missing=()
