@@ -68,7 +68,8 @@ int main(int argc, char *argv[])
         // it, the pause countdown ticks.
         const PerSecond waiting = measure(dir.path(), {session, "--start"}, true, 1500ms, span);
         const PerSecond playing = measure(dir.path(), {session, "--play", longFile}, true, 1s, span);
-        const std::string seconds = " (over " + fixed(std::chrono::duration<double>(span).count(), 0) + " s)";
+        const double spanSeconds = std::chrono::duration<double>(span).count();
+        const std::string seconds = " (over " + fixed(spanSeconds, spanSeconds < 10 ? 1 : 0) + " s)";
         printRow("Waiting a pause: processor time, ms per s" + seconds, waiting.cpuMs, idle.cpuMs, 3);
         printRow("Waiting a pause: wake-ups per s" + seconds, waiting.wakeups, idle.wakeups, 2);
 
