@@ -55,6 +55,9 @@ LaunchedProgram::LaunchedProgram(const QString &directory, const QStringList &co
             ::_exit(126);
         const int devNull = ::open("/dev/null", O_WRONLY);
         ::dup2(devNull, STDOUT_FILENO);
+        // The program is to start with the descriptors it would have anyway.
+        if (devNull > STDERR_FILENO)
+            ::close(devNull);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
