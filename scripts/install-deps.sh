@@ -11,7 +11,8 @@ packages=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
     libpulse-dev pulseaudio pulseaudio-utils
     libgtest-dev libgmock-dev
-    xvfb xauth xdotool x11-utils imagemagick libx11-dev desktop-file-utils
+    xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev desktop-file-utils
+    gstreamer1.0-tools
 )
 
 missing=()

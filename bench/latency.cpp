@@ -1,0 +1,178 @@
+// From the tick that ends a pause to the first sound on the output, as the
+// default sink's monitor hears it, over several plays of a run; against the
+// same media device told to play directly, with no window or timer between.
+//
+//   bench_latency PLAYS
+#include "bench/start_dir.h"
+#include "bench/table.h"
+#include "platform/gst_media_device.h"
+#include "platform/precise_timer_engine.h"
+#include "platform/pulse_output_volume.h"
+#include "tests/support/monitor_recorder.h"
+#include "tests/support/recording_desktop.h"
+#include "tests/support/recording_messages.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Ms = std::chrono::duration<double, std::milli>;
+
+// The real timers, noting the moment each tick began when that tick opened
+// the media device: the tick that ended a pause and started a play.
+class OpeningTicks : public TimerEngine {
+public:
+    OpeningTicks(const MediaDevice &media, const MonitorRecorder &recorder) : m_media(media), m_recorder(recorder) {}
+
+    std::unique_ptr<TickSource> createSource(std::function<void()> onTick) override
+    {
+        return m_precise.createSource([this, onTick = std::move(onTick)] {
+            const Ms at = m_recorder.elapsed();
+            const bool wasOpen = m_media.isOpen();
+            onTick();
+            if (!wasOpen && m_media.isOpen())
+                ticks.push_back(at);
+        });
+    }
+
+    std::vector<Ms> ticks; // on the monitor's time line
+
+private:
+    PreciseTimerEngine m_precise;
+    const MediaDevice &m_media;
+    const MonitorRecorder &m_recorder;
+};
+
+void runEventsUntil(const std::function<bool()> &done, std::chrono::milliseconds limit, const char *what)
+{
+    QElapsedTimer clock;
+    clock.start();
+    // Wakes the wait below now and then, to look again; sleeping in between
+    // keeps a processor free for the sound server and the other work.
+    QTimer look;
+    look.start(5);
+    while (!done()) {
+        if (clock.elapsed() > limit.count())
+            throw std::runtime_error(std::string("timed out waiting for ") + what);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void runEventsFor(std::chrono::milliseconds span)
+{
+    QElapsedTimer clock;
+    clock.start();
+    runEventsUntil([&] { return clock.elapsed() >= span.count(); }, span + 1s, "time to pass");
+}
+
+// When the sound began inside the first window that holds it: a steady tone
+// that fills a fraction f of a window is √f times as loud there as in full
+// windows. Refines the monitor's 20 ms windows to about a millisecond.
+Ms onset(const SoundStretch &stretch, const std::vector<MonitorLevel> &levels)
+{
+    const auto first = std::find_if(levels.begin(), levels.end(),
+                                    [&](const MonitorLevel &l) { return l.at == stretch.begin; });
+    const double full = std::max(stretch.left, stretch.right);
+    const double part = std::max(first->left, first->right);
+    const double filled = std::clamp(part * part / (full * full), 0.0, 1.0);
+    return Ms(stretch.begin) + Ms(MonitorRecorder::window) * (1 - filled);
+}
+
+// Latency of each play: from its stamp to the onset of the first sound after it.
+std::vector<double> latencies(const std::vector<Ms> &stamps, const std::vector<MonitorLevel> &levels)
+{
+    const auto heard = MonitorRecorder::stretches(levels, 1e-3);
+    std::vector<double> found;
+    auto next = heard.begin();
+    for (const Ms &stamp : stamps) {
+        next = std::find_if(next, heard.end(), [&](const SoundStretch &s) { return Ms(s.end) > stamp; });
+        if (next == heard.end())
+            throw std::runtime_error("a play was never heard on the monitor");
+        found.push_back((onset(*next, levels) - stamp).count());
+        ++next;
+    }
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: bench_latency PLAYS\n");
+        return 2;
+    }
+    try {
+        const int plays = std::max(2, std::stoi(argv[1]));
+        // Pauses of 0 minutes: each lasts the one tick that ends it.
+        const StartDir dir(0, 0.3);
+        QDir::setCurrent(dir.path());
+        RecordingMessages messages;
+        GstMediaDevice media;
+        PulseOutputVolume volume;
+        const std::optional<ChannelLevels> userLevel = volume.read();
+        if (!userLevel)
+            throw std::runtime_error("no sound server reachable");
+        MonitorRecorder recorder;
+        OpeningTicks timers(media, recorder);
+        RecordingDesktop desktop;
+        TForm1 form(Services{messages, timers, media, volume, desktop});
+        form.show();
+        runEventsUntil([&] { return !form.StartDir.isEmpty(); }, 10s, "the window's activation");
+
+        recorder.start();
+        form.Button3->click();
+        runEventsUntil([&] { return int(timers.ticks.size()) == plays && !form.Timer3.isRunning(); },
+                       plays * 10s, "the plays of the run");
+        form.Button2->click();
+        if (!messages.shown.isEmpty())
+            throw std::runtime_error("the window showed a box: " + messages.shown.join('|').toStdString());
+
+        const QString file = dir.file("slot1.wav");
+        volume.set({65535, 65535});
+        std::vector<Ms> direct;
+        for (int play = 0; play < plays; ++play) {
+            runEventsFor(1s); // a pause as long as the run's
+            direct.push_back(recorder.elapsed());
+            media.open(file);
+            media.play();
+            runEventsUntil([&] { return media.position() == media.length(); }, 10s, "a direct play's end");
+            media.stop();
+            media.close();
+        }
+        runEventsFor(300ms);
+        recorder.stop();
+        volume.set(*userLevel);
+
+        const auto levels = recorder.levels();
+        const std::vector<double> run = latencies(timers.ticks, levels);
+        const std::vector<double> plain = latencies(direct, levels);
+        const std::vector<double> runLater(run.begin() + 1, run.end());
+        const std::vector<double> plainLater(plain.begin() + 1, plain.end());
+        const std::string later = " (plays 2–" + std::to_string(plays) + ")";
+        for (std::size_t i = 0; i < run.size(); ++i)
+            std::fprintf(stderr, "bench_latency: play %zu: run %.1f ms, direct %.1f ms\n", i + 1, run[i], plain[i]);
+        // The process's first play also loads GStreamer's plugins; the direct
+        // plays come after the run's, so none of them is a first.
+        printRow("Pause end → first sound, first play of the process (ms)", fixed(run.front(), 1));
+        printRow("Pause end → first sound, median" + later + " (ms)", median(runLater), median(plainLater), 1);
+        printRow("Pause end → first sound, slowest" + later + " (ms)", maximum(runLater), maximum(plainLater), 1);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "bench_latency: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+#include <sys/types.h>
+
+struct xcb_connection_t;
+
+// A program started in a directory of its own on the X display and watched
+// from outside, as a user would meet it: when its first top-level window is
+// mapped, how many windows it maps (a message box is one more), and its
+// peak memory once it has ended. Nothing in the program is changed for it.
+class LaunchedProgram {
+public:
+    // command[0] is the program's path. Throws when there is no X display.
+    LaunchedProgram(const QString &directory, const QStringList &command);
+    ~LaunchedProgram();
+    LaunchedProgram(const LaunchedProgram &) = delete;
+    LaunchedProgram &operator=(const LaunchedProgram &) = delete;
+
+    pid_t pid() const { return m_pid; }
+
+    // Milliseconds from just before the exec to the first top-level window
+    // being mapped. Throws when the program ends first or is not that quick.
+    double waitForWindow(std::chrono::milliseconds limit);
+    // Lets the program run on, still noting its windows; throws if it ends.
+    void wait(std::chrono::milliseconds duration);
+    int windowsMapped() const { return m_windows; }
+
+    // Ends the program and returns its peak resident memory in KiB.
+    long terminate();
+
+private:
+    void pump(std::chrono::steady_clock::time_point until, bool untilWindow);
+    void checkRunning() const;
+
+    xcb_connection_t *m_x = nullptr;
+    pid_t m_pid = -1;
+    std::chrono::steady_clock::time_point m_started;
+    std::optional<double> m_firstWindowMs;
+    int m_windows = 0;
+};

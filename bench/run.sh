@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Builds the benchmarks, runs every one of them with the X display and the
+# sound server they need, and writes the results table with the machine
+# they ran on.
+#
+#   bash bench/run.sh           full run, about 15 minutes: writes bench/results.md
+#   bash bench/run.sh --quick   smoke run of every benchmark, a few seconds
+#                               once built: writes build/bench-results-quick.md
+#
+# BENCH_NOTE, when set, is added to the table's note on the machine's load
+# (say whether others were building or testing on it at the time).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+quick=0
+case "${1:-}" in
+    --quick) quick=1 ;;
+    "") ;;
+    *) echo "usage: bash bench/run.sh [--quick]" >&2; exit 2 ;;
+esac
+
+build=build
+if [ "$quick" = 1 ]; then
+    out=$build/bench-results-quick.md
+    startup_runs=1 cpu_seconds=0.5 latency_plays=2 soak_plays=20 soak_warmup=5 tick_seconds=3 tick_block_ms=1200
+else
+    out=bench/results.md
+    startup_runs=15 cpu_seconds=30 latency_plays=20 soak_plays=1000 soak_warmup=50 tick_seconds=300 tick_block_ms=3500
+fi
+
+bash scripts/install-deps.sh
+# Optimised and without sanitizers, whatever the build folder held before:
+# a debug or sanitized build would measure the tools, not the program.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target velmora bench_bare_window bench_session bench_startup \
+    bench_cpu bench_latency bench_ticks bench_soak >/dev/null
+bin=$build/bench
+logs=$build/bench-logs
+mkdir -p "$logs"
+
+scratch=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    VELMORA_SOUND_DIR=$scratch/sound bash scripts/sound-server.sh stop || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# A private X display: no window manager or compositor to vary from one
+# machine to the next, and no desktop of anyone's disturbed. -noreset: by
+# default the server resets whenever its last client leaves, and refuses
+# the next program's connection while it does.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$logs/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.05
+done
+[ -s "$scratch/display" ] || { echo "Xvfb did not start; see $logs/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(cat "$scratch/display")
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$scratch/runtime}
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+
+# A sound server of this run's own unless one is reachable already; in its
+# own folder, so that stopping it never stops one that others use.
+mkdir -p "$scratch/sound"
+eval "$(VELMORA_SOUND_DIR=$scratch/sound bash scripts/sound-server.sh start)"
+
+cpu_busy() { awk '/^cpu /{print $2+$3+$4+$7+$8, $2+$3+$4+$5+$6+$7+$8}' /proc/stat; }
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+read -r busy0 total0 < <(cpu_busy)
+started=$(date -u '+%Y-%m-%d %H:%M UTC')
+
+rows=$scratch/rows
+: >"$rows"
+run() {
+    local name=$1
+    shift
+    echo "bench: $name" >&2
+    local began=$SECONDS
+    if ! "$@" >>"$rows" 2>"$logs/$name.log"; then
+        echo "bench: $name failed:" >&2
+        cat "$logs/$name.log" >&2
+        exit 1
+    fi
+    echo "bench: $name took $((SECONDS - began)) s" >&2
+}
+run startup "$bin/bench_startup" "$startup_runs" "$build/velmora" "$bin/bench_bare_window"
+run cpu "$bin/bench_cpu" "$cpu_seconds" "$bin/bench_session" "$bin/bench_bare_window"
+run latency "$bin/bench_latency" "$latency_plays"
+run soak "$bin/bench_soak" "$soak_plays" "$soak_warmup"
+run ticks "$bin/bench_ticks" "$tick_seconds" "$tick_block_ms"
+
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+read -r busy1 total1 < <(cpu_busy)
+busy_share=$(( (busy1 - busy0) * 100 / (total1 - total0 > 0 ? total1 - total0 : 1) ))
+sound_server=$(pactl info 2>/dev/null | sed -n 's/^Server Name: //p')
+
+{
+    echo "# Benchmark results"
+    echo
+    if [ "$quick" = 1 ]; then
+        echo "A quick smoke run (\`bash bench/run.sh --quick\`): too short for its figures to mean anything."
+    else
+        echo "Measured by \`bash bench/run.sh\`. What each figure means: bench/README.md."
+    fi
+    echo
+    echo "| machine | |"
+    echo "| --- | --- |"
+    echo "| date | $started |"
+    echo "| commit | $(git rev-parse --short HEAD)$(git diff --quiet HEAD -- . ':!bench/results.md' || echo ' (with changes)') |"
+    echo "| processors (nproc) | $(nproc) |"
+    echo "| CPU | $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1) |"
+    echo "| memory | $(awk '/^MemTotal/{printf "%.1f GiB", $2 / 1048576}' /proc/meminfo) |"
+    echo "| kernel | $(uname -r) |"
+    echo "| system | $(. /etc/os-release && echo "$PRETTY_NAME") |"
+    echo "| Qt, GStreamer | $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), $(pkg-config --modversion gstreamer-1.0) |"
+    echo "| sound server, display | ${sound_server:-?} (its default sink), Xvfb |"
+    echo "| load | load average (1, 5, 15 min) $load_before at the start, $load_after at the end; the processors were $busy_share % busy over the run, this run included.${BENCH_NOTE:+ $BENCH_NOTE} |"
+    echo
+    echo "| figure | Velmora | baseline | ratio |"
+    echo "| --- | --- | --- | --- |"
+    cat "$rows"
+    echo
+    echo "Baselines: a bare Qt 6 window (start-up, memory, waiting), gst-launch-1.0 playing the same file"
+    echo "(playing), the same media device told to play directly (sound latency), a plain repeating"
+    echo "QTimer ticking beside the engine (ticks). Ratio: Velmora ÷ baseline."
+} >"$out"
+cat "$out"
+echo "bench: written to $out" >&2

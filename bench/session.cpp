@@ -1,0 +1,67 @@
+// Velmora's window on the real services, wired as the program wires them,
+// that once activated either starts a run or plays one file, as a user's
+// click would. A box it would show ends it with an error instead, so that
+// a measurement never sits on a box unnoticed.
+//
+//   bench_session --start        run from the settings in the working directory
+//   bench_session --play FILE    play FILE the way a double-click on a slot does
+#include "platform/gst_media_device.h"
+#include "platform/handler_edge.h"
+#include "platform/precise_timer_engine.h"
+#include "platform/pulse_output_volume.h"
+#include "tests/support/recording_desktop.h"
+#include "tests/support/recording_messages.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void fail(const QString &why)
+{
+    std::fprintf(stderr, "bench_session: %s\n", qUtf8Printable(why));
+    std::_Exit(2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool start = args.size() == 2 && args[1] == QLatin1String("--start");
+    const bool play = args.size() == 3 && args[1] == QLatin1String("--play");
+    if (!start && !play)
+        fail(QStringLiteral("usage: bench_session --start | --play FILE"));
+
+    RecordingMessages messages;
+    messages.whileShown = [](const QString &text) { fail(QStringLiteral("the window showed a box: ") + text); };
+    GstMediaDevice media;
+    PulseOutputVolume volume;
+    PreciseTimerEngine timers;
+    RecordingDesktop desktop;
+    TForm1 form(Services{messages, timers, media, volume, desktop});
+    form.show();
+
+    // Queued behind the activation that showing the window queued.
+    QTimer::singleShot(0, &form, [&] {
+        if (form.StartDir.isEmpty())
+            fail(QStringLiteral("the window was not activated"));
+        if (start) {
+            form.Button3->click();
+            if (form.Running != 1)
+                fail(QStringLiteral("the run did not start"));
+        } else {
+            form.CurrentFile = args[2];
+            runHandler(messages, [&] { form.PlayFile(); });
+            if (!form.Timer3.isRunning())
+                fail(QStringLiteral("the file is not playing"));
+        }
+    });
+    return app.exec();
+}

@@ -1,0 +1,23 @@
+#include "bench/start_dir.h"
+
+#include "app/settings_file.h"
+#include "tests/support/wav_writer.h"
+
+#include <stdexcept>
+
+StartDir::StartDir(int pauseMinutes, double soundSeconds)
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("cannot make a temporary start directory");
+    SettingsLines lines;
+    lines[startDelayLine] = QStringLiteral("0");
+    for (int slot = 0; slot < 6; ++slot) {
+        const QString name = QStringLiteral("slot%1.wav").arg(slot + 1);
+        // A different pitch per slot, as a user's ring would sound.
+        writeToneWav(file(name), soundSeconds, 440 + 110 * slot);
+        lines[settingsLine(slot, SlotLine::Name)] = name;
+        lines[settingsLine(slot, SlotLine::Pause)] = QString::number(pauseMinutes);
+        lines[settingsLine(slot, SlotLine::Volume)] = QStringLiteral("8");
+    }
+    writeSettingsFile(path(), lines);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh start directory as a user would have it: a valid settings file
+// whose six slots name sound files lying beside it. Without one the program
+// stops at its "settings not found" box, which is not what is measured.
+class StartDir {
+public:
+    // Every slot waits pauseMinutes and plays a tone of soundSeconds at level 8.
+    StartDir(int pauseMinutes, double soundSeconds);
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
