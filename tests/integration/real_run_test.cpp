@@ -56,15 +56,20 @@ bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds
     return true;
 }
 
-struct RealRun : testing::Test {
+// The window on the real services of whichever sound server is reachable
+// when it is made, in a start directory of its own.
+struct RealWindow {
     ScratchWorkingDir startDir;
     RecordingMessages messages;
     GstMediaDevice media;
     PulseOutputVolume volume;
     PreciseTimerEngine timers;
     RecordingDesktop desktop;
-    std::optional<ChannelLevels> userLevel = volume.read();
     TForm1 form{Services{messages, timers, media, volume, desktop}};
+};
+
+struct RealRun : testing::Test, RealWindow {
+    std::optional<ChannelLevels> userLevel = volume.read();
     MonitorRecorder recorder;
 
     void SetUp() override { ASSERT_TRUE(userLevel) << "no sound server reachable"; }
@@ -229,14 +234,8 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     PrivateServer server;
     ServerAddress pointed(server.address());
     ASSERT_EQ(server.start().status, 0);
-
-    ScratchWorkingDir startDir;
-    RecordingMessages messages;
-    GstMediaDevice media;
-    PulseOutputVolume volume;
-    PreciseTimerEngine timers;
-    RecordingDesktop desktop;
-    TForm1 form{Services{messages, timers, media, volume, desktop}};
+    RealWindow real;
+    auto &[startDir, messages, media, volume, timers, desktop, form] = real;
     for (int i = 0; i < TForm1::SlotCount; ++i) {
         const QString path = startDir.file(QStringLiteral("slot%1.wav").arg(i + 1));
         writeToneWav(path, 1.0, 440, amplitude);
