@@ -54,15 +54,15 @@ class TonePlayer {
 public:
     TonePlayer()
     {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, MonitorRecorder::rate, 2};
+        const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, MonitorRecorder::rate, 2};
         pa_buffer_attr buffer;
         buffer.maxlength = std::uint32_t(-1);
-        buffer.tlength = std::uint32_t(pa_usec_to_bytes(2'000'000, &spec));
-        buffer.prebuf = std::uint32_t(pa_frame_size(&spec));
+        buffer.tlength = std::uint32_t(pa_usec_to_bytes(2'000'000, &format));
+        buffer.prebuf = std::uint32_t(pa_frame_size(&format));
         buffer.minreq = std::uint32_t(-1);
         buffer.fragsize = std::uint32_t(-1);
         int error = 0;
-        m_stream = pa_simple_new(nullptr, "Velmora tests", PA_STREAM_PLAYBACK, nullptr, "tone", &spec,
+        m_stream = pa_simple_new(nullptr, "Velmora tests", PA_STREAM_PLAYBACK, nullptr, "tone", &format,
                                  nullptr, &buffer, &error);
         if (!m_stream)
             throw std::runtime_error(std::string("cannot play: ") + pa_strerror(error));

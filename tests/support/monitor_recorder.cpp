@@ -32,17 +32,17 @@ MonitorRecorder::~MonitorRecorder()
 void MonitorRecorder::start()
 {
     stop();
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, rate, 2};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, rate, 2};
     // Fragments of one window keep what is heard close behind what is played.
     pa_buffer_attr buffer;
     buffer.maxlength = std::uint32_t(-1);
     buffer.tlength = std::uint32_t(-1);
     buffer.prebuf = std::uint32_t(-1);
     buffer.minreq = std::uint32_t(-1);
-    buffer.fragsize = std::uint32_t(framesPerWindow * pa_frame_size(&spec));
+    buffer.fragsize = std::uint32_t(framesPerWindow * pa_frame_size(&format));
     int error = 0;
     m_stream = pa_simple_new(nullptr, "Velmora tests", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
-                             "output monitor", &spec, nullptr, &buffer, &error);
+                             "output monitor", &format, nullptr, &buffer, &error);
     if (!m_stream)
         throw std::runtime_error(std::string("cannot record the output monitor: ") + pa_strerror(error));
     {
