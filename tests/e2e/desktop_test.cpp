@@ -3,7 +3,9 @@
 // real sound server and heard on the default sink's monitor.
 #include "platform/pulse_output_volume.h"
 #include "tests/support/child_process.h"
+#include "playback/level_mapping.h"
 #include "tests/support/monitor_recorder.h"
+#include "tests/support/wait.h"
 #include "tests/support/scratch_mount.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/wav_writer.h"
@@ -43,21 +45,10 @@ constexpr VirtualDisplay::Point muteBox{3 + 31 + 7, 323 + 11 + 8};
 constexpr double amplitude = 0.5;
 constexpr double silence = 1e-3;
 
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
 
 ChannelLevels channelsAt(int level)
 {
-    const auto channel = quint16(level * 8192 - 1);
-    return {channel, channel};
+    return {levelToChannel(level), levelToChannel(level)};
 }
 
 double heardAt(int level)

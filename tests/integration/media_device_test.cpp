@@ -1,5 +1,6 @@
 #include "platform/gst_media_device.h"
 #include "platform/platform_error.h"
+#include "tests/support/wait.h"
 #include "tests/support/wav_writer.h"
 
 #include <QDir>
@@ -36,16 +37,6 @@ using testing::HasSubstr;
 // Generous: the machine is shared, and a null sink plays in large blocks.
 constexpr auto patience = 10s;
 
-bool eventually(const std::function<bool()> &condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
 
 bool processHoldsOpen(const QString &path)
 {
@@ -104,10 +95,10 @@ protected:
     {
         std::vector<qint64> seen;
         device.play();
-        const bool ended = eventually([&] {
+        const bool ended = waitUntil([&] {
             seen.push_back(device.position());
             return seen.back() == device.length();
-        });
+        }, patience);
         EXPECT_TRUE(ended) << "stuck at " << seen.back() << " of " << device.length() << " ms";
         return seen;
     }
@@ -153,7 +144,7 @@ TEST_F(GstDevice, StopHoldsThePositionUntilPlayStartsOver)
 {
     device.open(tone("tone.wav", 3.0));
     device.play();
-    ASSERT_TRUE(eventually([&] { return device.position() >= 1000; }));
+    ASSERT_TRUE(waitUntil([&] { return device.position() >= 1000; }, patience));
 
     device.stop();
     const qint64 stoppedAt = device.position();
@@ -378,7 +369,7 @@ TEST_F(GstDevice, ASoundServerThatNeverAnswersCannotHoldOpenLong)
 
     // The pipeline left behind is shut down once the server lets go.
     silent.close();
-    EXPECT_TRUE(eventually([&] { return !processHoldsOpen(path); }));
+    EXPECT_TRUE(waitUntil([&] { return !processHoldsOpen(path); }, patience));
 }
 
 } // namespace

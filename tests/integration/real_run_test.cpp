@@ -4,12 +4,14 @@
 #include "platform/handler_edge.h"
 #include "platform/precise_timer_engine.h"
 #include "platform/pulse_output_volume.h"
+#include "playback/level_mapping.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/wait.h"
 #include "tests/support/wav_writer.h"
 #include "ui/gauge.h"
 #include "ui/main_window.h"
@@ -35,8 +37,7 @@ constexpr double silence = 1e-3;
 
 double heardAt(int level)
 {
-    const quint16 channel = quint16(level * 8192 - 1);
-    return amplitude / std::numbers::sqrt2 * MonitorRecorder::gain(channel);
+    return amplitude / std::numbers::sqrt2 * MonitorRecorder::gain(levelToChannel(level));
 }
 
 bool near(double heard, double expected)
@@ -44,17 +45,6 @@ bool near(double heard, double expected)
     return std::abs(heard - expected) <= 0.1 * expected;
 }
 
-// Runs the event loop until the condition holds or the time is up.
-bool waitUntil(const std::function<bool()> &condition, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
 
 // The window on the real services of whichever sound server is reachable
 // when it is made, in a start directory of its own.
