@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QToolButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -28,6 +30,10 @@ bool isTypedText(const QKeyEvent *event)
 SpinEdit::SpinEdit(int maxTypedChars, QWidget *parent)
     : QLineEdit(parent), m_maxTypedChars(maxTypedChars)
 {
+    // The edit menu opens on the right button's release, after whoever
+    // watches the release has seen it; Linux desktops would open it on the
+    // press and so swallow the release.
+    setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 bool SpinEdit::acceptsTyped(const QString &typed) const
@@ -62,6 +68,15 @@ void SpinEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void SpinEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::RightButton || !rect().contains(event->position().toPoint()))
+        return;
+    const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    menu->exec(event->globalPosition().toPoint());
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent *event)

@@ -1,9 +1,11 @@
 #include "tests/support/form_fixture.h"
 #include "ui/spin_field.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -63,6 +65,22 @@ TEST_F(ValueAdjuster, AReleaseOnAFieldAttachesWithoutChangingAnyField)
         EXPECT_TRUE(form->SB1->toolTip().isEmpty());
         EXPECT_EQ(values(), before);
     }
+}
+
+TEST_F(ValueAdjuster, ARightClickAttachesBeforeTheEditMenuOpens)
+{
+    QString attachedWhenMenuOpened;
+    QTimer menuCloser;
+    QObject::connect(&menuCloser, &QTimer::timeout, [&] {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            attachedWhenMenuOpened = form->AttachedField;
+            popup->close();
+        }
+    });
+    menuCloser.start(0);
+    QTest::mouseClick(form->ET[2]->edit(), Qt::RightButton);
+    EXPECT_EQ(form->AttachedField, "ET3");
+    EXPECT_EQ(attachedWhenMenuOpened, "ET3");
 }
 
 TEST_F(ValueAdjuster, TheTopOfTheBarIsTheFieldsLargestValue)
