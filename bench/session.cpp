@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("the window was not activated"));
         if (start) {
             form.Button3->click();
-            if (form.Running != 1)
+            if (form.Run.Running != 1)
                 fail(QStringLiteral("the run did not start"));
         } else {
             form.CurrentFile = args[2];

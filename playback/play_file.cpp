@@ -3,20 +3,17 @@
 
 #include "app/file_existence.h"
 #include "platform/messages.h"
-#include "playback/rounding.h"
 #include "resources/texts.h"
 #include "ui/file_browser.h"
 #include "ui/gauge.h"
 
 #include <QLineEdit>
 
-#include <algorithm>
 
 namespace {
 
-// More than ten seconds of polls without progress: the file never got going.
-constexpr int stalledAfterTicks = 100;
 constexpr int pollIntervalMs = 100;
+constexpr int secondMs = 1000;
 
 } // namespace
 
@@ -39,7 +36,7 @@ void TForm1::PlayFile()
         throw;
     }
     device.play();
-    PlayTicks = 0;
+    Run.PlayTicks = 0;
     Timer3.setInterval(pollIntervalMs);
 }
 
@@ -62,40 +59,39 @@ void TForm1::EF1DblClick(QLineEdit *field)
 
 void TForm1::Timer3Timer()
 {
-    ++PlayTicks;
+    ++Run.PlayTicks;
     if (MediaPlayer1.FileName.isEmpty())
         return;
     MediaDevice &device = MediaPlayer1.device;
-    // Position and length are asked afresh at each use: the file plays on
-    // between the questions.
     const qint64 length = device.length();
-    if (length > 0)
-        Gauge1->setProgress(int(std::clamp<qint64>(roundHalfEven(device.position() * 100, length), 0, 100)));
+    const RunClock::Poll poll = Run.poll(device.position(), length);
+    if (poll.gauge)
+        Gauge1->setProgress(*poll.gauge);
 
-    if (device.position() == 0 && PlayTicks > stalledAfterTicks) {
+    if (poll.stalled) {
         Timer3.setInterval(0);
-        if (Running == 0)
+        if (Run.Running == 0)
             m_services.messages.showMessage(texts::fileDamaged.arg(MediaPlayer1.FileName));
-        Gauge1->setProgress(0);
-        if (Running == 1) {
-            RotateSlots();
-            Timer1.setInterval(1000);
-            Gauge1->setProgress(0);
-        }
+        endWatch(false);
     }
-
-    if (device.position() == device.length()) {
+    if (poll.ended) {
         Timer3.setInterval(0);
         device.stop();
         MediaPlayer1.FileName.clear();
         device.close();
-        Gauge1->setProgress(0);
-        if (Running == 1) {
-            PauseVolume();
-            RotateSlots();
-            Timer1.setInterval(1000);
-        }
+        endWatch(true);
     }
+}
+
+void TForm1::endWatch(bool giveBackPauseVolume)
+{
+    Gauge1->setProgress(0);
+    if (Run.Running != 1)
+        return;
+    if (giveBackPauseVolume)
+        PauseVolume();
+    RotateSlots();
+    Timer1.setInterval(secondMs);
 }
 
 void TForm1::StopPlayback()

@@ -1,11 +1,10 @@
 // Run control: "Старт" and "Стоп", the start-delay countdown and the pause
-// countdown that plays slot 1 when it ends. Both countdowns count one shared
-// TickCount in one-second ticks.
+// countdown that plays slot 1 when it ends; the arithmetic is the run
+// clock's.
 #include "ui/main_window.h"
 
 #include "app/file_existence.h"
 #include "platform/messages.h"
-#include "playback/rounding.h"
 #include "resources/texts.h"
 #include "ui/gauge.h"
 #include "ui/spin_field.h"
@@ -34,31 +33,24 @@ void TForm1::Button3Click()
         }
     }
     SaveAndMute();
-    Running = 1;
+    Run.Running = 1;
     StaticText1->hide();
     SEzad->hide();
     Label3->show();
-    TickCount = 0;
+    Run.restartCount();
     Timer2.setInterval(secondMs);
 }
 
 void TForm1::Timer2Timer()
 {
-    ++TickCount;
-    // 64-bit: a pasted start delay may hold any 32-bit number.
-    const qint64 hours = SEzad->value();
-    if (TickCount < hours * 3600) {
-        const qint64 remaining = hours * 3600 - TickCount;
-        const qint64 h = remaining / 3600;
-        const qint64 m = remaining / 60 - h * 60;
-        const qint64 s = remaining - h * 3600 - m * 60;
+    const RunClock::DelayTick tick = Run.delayTick(SEzad->value());
+    if (!tick.over) {
         if (!CheckBox2->isChecked()) {
-            Label3->setText(texts::delayLeft.arg(h).arg(m).arg(s));
-            Gauge2->setProgress(int(roundHalfEven(TickCount, hours * 36)));
+            Label3->setText(texts::delayLeft.arg(tick.left.hours).arg(tick.left.minutes).arg(tick.left.seconds));
+            Gauge2->setProgress(tick.gauge);
         }
         return;
     }
-    TickCount = 0;
     Timer1.setInterval(secondMs);
     Gauge2->setProgress(0);
     Timer2.setInterval(0);
@@ -66,33 +58,31 @@ void TForm1::Timer2Timer()
 
 void TForm1::Timer1Timer()
 {
-    ++TickCount;
     const qint64 pause = ET[0]->value();
-    const qint64 remaining = pause * 60 - TickCount;
-    const qint64 m = remaining / 60;
-    const qint64 s = remaining - m * 60;
-    setLabelText(Label1, QStringLiteral("%1:%2").arg(m).arg(s));
-    // A pause field holding no number cannot end the pause: the countdown
-    // runs on into negative figures until the field holds a number again.
-    if (!ET[0]->holdsInteger())
+    const bool holdsNumber = ET[0]->holdsInteger();
+    const RunClock::PauseTick tick = Run.pauseTick(pause, holdsNumber);
+    setLabelText(Label1, QStringLiteral("%1:%2").arg(tick.left.minutes).arg(tick.left.seconds));
+    if (!holdsNumber)
         return;
-    if (remaining <= 0) {
+    if (tick.playNow) {
         setLabelText(Label1, texts::play);
         Timer1.setInterval(0);
         ApplyLevel(SEv[0]->value());
         CurrentFile = EF[0]->text();
         PlayFile();
-        TickCount = 0;
+        // Only a play that got this far starts the next count: a device
+        // error leaves the count where it stood.
+        Run.restartCount();
     }
-    if (pause > 0)
-        Gauge2->setProgress(int(roundHalfEven(qint64(TickCount) * 10, pause * 6)));
+    if (const std::optional<int> gauge = Run.pauseGauge(pause))
+        Gauge2->setProgress(*gauge);
 }
 
 void TForm1::Button2Click()
 {
     Gauge1->setProgress(0);
     Gauge2->setProgress(0);
-    Running = 0;
+    Run.Running = 0;
     if (Timer3.isRunning()) {
         Timer3.setInterval(0);
         StopPlayback();

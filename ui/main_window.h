@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/media_player.h"
+#include "playback/run_clock.h"
 #include "platform/timer.h"
 #include "ui/services.h"
 
@@ -35,10 +36,8 @@ public:
 
     // Program-wide state.
     QString StartDir;
-    int Running = 0;
-    int TickCount = 0;
+    RunClock Run;
     QString CurrentFile;
-    int PlayTicks = 0;
     quint16 SavedLeft = 0;
     quint16 SavedRight = 0;
     QString AttachedField; // the spin field the adjuster moves, by name
@@ -143,6 +142,9 @@ private:
     void connectDragAndDrop();
     void connectValueAdjuster();
     void connectHelpBanner();
+    // What follows the end of a watched file, or one given up: the slots
+    // move on when it belonged to a run.
+    void endWatch(bool giveBackPauseVolume);
     void attachAdjuster(SpinField *field, int maximum, int largeStep, const QString &hint);
     // Runs a handler at its edge: a platform failure shows the error box.
     void handle(void (TForm1::*handler)());

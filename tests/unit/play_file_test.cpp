@@ -66,7 +66,7 @@ TEST_F(PlayingAFile, TheEndOfARunsFileGivesThePauseVolumeRotatesAndStartsThePaus
     for (bool muteInPauses : {true, false}) {
         fillSlots();
         form->CheckBox1->setChecked(muteInPauses);
-        form->Running = 1;
+        form->Run.Running = 1;
         form->SavedLeft = 1000;
         form->SavedRight = 2000;
         listen(form->EF[0]->text());
@@ -85,7 +85,7 @@ TEST_F(PlayingAFile, AFileThatNeverStartsIsGivenUpAfterTenSecondsOfPolls)
         fillSlots();
         messages = RecordingMessages();
         media.calls.clear();
-        form->Running = running;
+        form->Run.Running = running;
         const QString file = form->EF[0]->text();
         listen(file);
         poll(100);
@@ -138,7 +138,7 @@ TEST_F(PlayingAFile, ASecondFileClosesTheFirst)
     poll(3);
     listen(second);
     EXPECT_EQ(media.calls, (QStringList{"open " + first, "play", "close", "open " + second, "play"}));
-    EXPECT_EQ(form->PlayTicks, 0);
+    EXPECT_EQ(form->Run.PlayTicks, 0);
     EXPECT_EQ(form->MediaPlayer1.FileName, second);
 }
 

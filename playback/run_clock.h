@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+// A run's state and arithmetic, apart from the window that shows them: the
+// start-delay and pause countdowns in one-second ticks, and the verdicts of
+// the 100 ms playback poll. The handlers read the fields, ask here, and
+// write what comes back to the labels, gauges and services.
+class RunClock {
+public:
+    // 1 from a successful start until the run is stopped.
+    int Running = 0;
+    // Seconds counted by the countdown now running; both countdowns share it.
+    int TickCount = 0;
+    // Poll ticks since the file being watched was started.
+    int PlayTicks = 0;
+
+    // A countdown starts counting from zero.
+    void restartCount() { TickCount = 0; }
+
+    struct TimeLeft {
+        qint64 hours = 0;
+        qint64 minutes = 0;
+        qint64 seconds = 0;
+    };
+
+    struct DelayTick {
+        // The delay is over: the count starts again for the pause.
+        bool over = false;
+        TimeLeft left;
+        int gauge = 0;
+    };
+    // One second of a start delay of `hours` (64-bit: a pasted delay may
+    // hold any 32-bit number).
+    DelayTick delayTick(qint64 hours);
+
+    struct PauseTick {
+        // Minutes and seconds left; negative once the count runs past a
+        // pause shortened meanwhile, or one that holds no number.
+        TimeLeft left;
+        bool playNow = false;
+    };
+    // One second of a pause of `minutes`. A pause field holding no number
+    // cannot end the pause.
+    PauseTick pauseTick(qint64 minutes, bool holdsNumber);
+    // The pause gauge for the count as it stands; none for a zero pause.
+    std::optional<int> pauseGauge(qint64 minutes) const;
+
+    struct Poll {
+        // Percent played; none while the length is not known.
+        std::optional<int> gauge;
+        // Still at the start after more than ten seconds of polls.
+        bool stalled = false;
+        bool ended = false;
+    };
+    // One poll of a file at `position` of `length`, counted in PlayTicks.
+    Poll poll(qint64 position, qint64 length) const;
+};

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The passes CI runs after the test command: the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer (leaks included), a short
+# fuzzing run of the settings reader, and a smoke run of the benchmarks.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+
+eval "$(bash scripts/sound-server.sh start)"
+trap 'bash "$root/scripts/sound-server.sh" stop' EXIT
+
+BUILD_DIR=build-asan bash scripts/build.sh -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF
+(
+    # GLib's slice allocator hides GStreamer's blocks from the leak checker.
+    export G_SLICE=always-malloc
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/leaks.supp:print_suppressions=0"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    bash scripts/run-suite.sh build-asan
+)
+
+bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+bash bench/run.sh --quick

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the whole suite of one build folder in parallel; a failing test's
+# output comes first, then one line naming every failure.
+#
+#   bash scripts/run-suite.sh BUILD_DIR [ctest arguments...]
+set -euo pipefail
+build=$1
+shift
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 900 "$@" >"$log" 2>&1; then
+    tail -n 3 "$log"
+    exit 0
+fi
+# ctest prints each failure's output where it happened, among the passes;
+# show those first, then the summary.
+grep -v -E '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed|Start +[0-9]+: )' "$log"
+echo "FAILED in $build: $(sed -n '/The following tests FAILED/,$p' "$log" | grep -oE '^[[:space:]]+[0-9]+ - [^ ]+' | awk '{print $3}' | tr '\n' ' ')" >&2
+exit 1
