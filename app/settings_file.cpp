@@ -1,7 +1,7 @@
 #include "app/settings_file.h"
 
 #include "platform/io_error.h"
-#include "ui/integer_rule.h"
+#include "app/integer_rule.h"
 
 #include <QFile>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "playback/media_player.h"
 #include "playback/run_clock.h"
 #include "platform/timer.h"
-#include "ui/services.h"
+#include "platform/services.h"
 
 #include <QWidget>
 #include <array>
@@ -24,8 +24,9 @@ class QScrollBar;
 class SpinField;
 
 // The program's only window. Its controls hold all user data: the six slots,
-// the start delay and the two option boxes. Handler bodies live with their
-// subsystems (app/, ui/, playback/).
+// the start delay and the two option boxes. Handler bodies live in files
+// named by their concern; the rules they ask live below, in app/ and
+// playback/.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,6 @@
 #include "ui/spin_field.h"
 
-#include "ui/integer_rule.h"
+#include "app/integer_rule.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "tests/fuzz/settings_reader_check.h"
 
 #include "app/settings_codec.h"
-#include "ui/integer_rule.h"
+#include "app/integer_rule.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "resources/demo_setup.h"
+#include "demo/demo_setup.h"
 #include "tests/support/form_fixture.h"
 #include "ui/spin_field.h"
 

@@ -1,4 +1,4 @@
-#include "ui/integer_rule.h"
+#include "app/integer_rule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "resources/demo_sounds.h"
+#include "demo/demo_sounds.h"
 
 #include "resources/wav_encoding.h"
 

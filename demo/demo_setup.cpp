@@ -1,8 +1,8 @@
-#include "resources/demo_setup.h"
+#include "demo/demo_setup.h"
 
 #include "app/settings_file.h"
 #include "platform/platform_error.h"
-#include "resources/demo_sounds.h"
+#include "demo/demo_sounds.h"
 #include "resources/wav_encoding.h"
 
 #include <QDir>

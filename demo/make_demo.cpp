@@ -1,6 +1,6 @@
 // Fills a start directory with the ready demo set-up.
 #include "platform/platform_error.h"
-#include "resources/demo_setup.h"
+#include "demo/demo_setup.h"
 
 #include <QCoreApplication>
 
