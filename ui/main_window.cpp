@@ -31,6 +31,13 @@ using Anchor = AnchorLayout::Anchor;
 constexpr int designedWidth = 632;
 constexpr int designedHeight = 368;
 
+// A slot's name, pause and volume fields stand side by side in one row.
+constexpr int slotRowHeight = 22;
+constexpr int slotRowTop(int slot)
+{
+    return 123 + 23 * slot;
+}
+
 const QColor blue(0, 0, 255);
 const QColor navy(0, 0, 128);
 const QColor yellow(255, 255, 0);
@@ -277,7 +284,7 @@ void TForm1::buildSlotRows(AnchorLayout &window)
         EF[i]->setObjectName(numbered("EF", i));
         EF[i]->setFont(nameFont);
         colourise(EF[i], navy, yellow);
-        window.place(EF[i], {261, 123 + 23 * i, i == 0 ? 270 : 271, 22}, Anchor::Stretch);
+        window.place(EF[i], {261, slotRowTop(i), i == 0 ? 270 : 271, slotRowHeight}, Anchor::Stretch);
         connect(name, &NameField::doubleClicked, this, [this, name] { handle([this, name] { EF1DblClick(name); }); });
     }
     window.place(Button4, {443, 97, 86, 21});
@@ -300,7 +307,7 @@ std::array<SpinField *, TForm1::SlotCount> TForm1::makeSpinColumn(AnchorLayout &
         fields[i]->setFont(sansSerif(11));
         colourise(fields[i]->edit(), navy, yellow);
         fields[i]->setToolTip(column.hint);
-        window.place(fields[i], {column.left, 123 + 23 * i, column.width, 22}, AnchorLayout::Anchor::FollowRight);
+        window.place(fields[i], {column.left, slotRowTop(i), column.width, slotRowHeight}, AnchorLayout::Anchor::FollowRight);
     }
     return fields;
 }

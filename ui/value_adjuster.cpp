@@ -13,9 +13,7 @@
 
 namespace {
 
-constexpr int pauseMaximum = 60;
 constexpr int pauseLargeStep = 20;
-constexpr int levelMaximum = 8;
 constexpr int levelLargeStep = 2;
 
 } // namespace
@@ -33,17 +31,18 @@ void TForm1::connectValueAdjuster()
 
 void TForm1::ET1MouseUp(SpinField *sender)
 {
-    attachAdjuster(sender, pauseMaximum, pauseLargeStep, texts::pauseAdjusterHint);
+    attachAdjuster(sender, pauseLargeStep, texts::pauseAdjusterHint);
 }
 
 void TForm1::SEv1MouseUp(SpinField *sender)
 {
-    attachAdjuster(sender, levelMaximum, levelLargeStep, texts::levelAdjusterHint);
+    attachAdjuster(sender, levelLargeStep, texts::levelAdjusterHint);
 }
 
-void TForm1::attachAdjuster(SpinField *field, int maximum, int largeStep, const QString &hint)
+void TForm1::attachAdjuster(SpinField *field, int largeStep, const QString &hint)
 {
     AttachedField = field->objectName();
+    const int maximum = field->maximum();
     {
         // Attaching moves no field: SB1Change must not see the old position
         // cut down to the new maximum, nor the thumb brought into range for
