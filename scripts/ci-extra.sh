@@ -19,5 +19,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 bash scripts/pipewire-tests.sh
-bash scripts/wayland-test.sh
 bash scripts/package-test.sh
+bash scripts/wayland-test.sh
