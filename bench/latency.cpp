@@ -2,7 +2,9 @@
 // default sink's monitor hears it, over several plays of a run; against the
 // same media device told to play directly, with no window or timer between.
 //
-//   bench_latency PLAYS
+//   bench_latency PLAYS SERVER
+//
+// SERVER names the sound server in the rows (PulseAudio, PipeWire).
 #include "bench/start_dir.h"
 #include "bench/table.h"
 #include "platform/gst_media_device.h"
@@ -77,17 +79,29 @@ void runEventsFor(std::chrono::milliseconds span)
     runEventsUntil([&] { return clock.elapsed() >= span.count(); }, span + 1s, "time to pass");
 }
 
+const MonitorLevel &windowAt(const std::vector<MonitorLevel> &levels, std::chrono::milliseconds at)
+{
+    return *std::find_if(levels.begin(), levels.end(), [&](const MonitorLevel &l) { return l.at == at; });
+}
+
+// Times are taken from the wall clock of each window, not from the count of
+// samples: a loaded PipeWire drops monitor samples, which would pull every
+// later sound earlier on the sample count.
+Ms heardEnd(const SoundStretch &stretch, const std::vector<MonitorLevel> &levels)
+{
+    return Ms(windowAt(levels, stretch.end - MonitorRecorder::window).heard) + Ms(MonitorRecorder::window);
+}
+
 // When the sound began inside the first window that holds it: a steady tone
 // that fills a fraction f of a window is √f times as loud there as in full
 // windows. Refines the monitor's 20 ms windows to about a millisecond.
 Ms onset(const SoundStretch &stretch, const std::vector<MonitorLevel> &levels)
 {
-    const auto first = std::find_if(levels.begin(), levels.end(),
-                                    [&](const MonitorLevel &l) { return l.at == stretch.begin; });
+    const MonitorLevel &first = windowAt(levels, stretch.begin);
     const double full = std::max(stretch.left, stretch.right);
-    const double part = std::max(first->left, first->right);
+    const double part = std::max(first.left, first.right);
     const double filled = std::clamp(part * part / (full * full), 0.0, 1.0);
-    return Ms(stretch.begin) + Ms(MonitorRecorder::window) * (1 - filled);
+    return Ms(first.heard) + Ms(MonitorRecorder::window) * (1 - filled);
 }
 
 // Latency of each play: from its stamp to the onset of the first sound after it.
@@ -97,7 +111,7 @@ std::vector<double> latencies(const std::vector<Ms> &stamps, const std::vector<M
     std::vector<double> found;
     auto next = heard.begin();
     for (const Ms &stamp : stamps) {
-        next = std::find_if(next, heard.end(), [&](const SoundStretch &s) { return Ms(s.end) > stamp; });
+        next = std::find_if(next, heard.end(), [&](const SoundStretch &s) { return heardEnd(s, levels) > stamp; });
         if (next == heard.end())
             throw std::runtime_error("a play was never heard on the monitor");
         found.push_back((onset(*next, levels) - stamp).count());
@@ -111,8 +125,8 @@ std::vector<double> latencies(const std::vector<Ms> &stamps, const std::vector<M
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_latency PLAYS\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bench_latency PLAYS SERVER\n");
         return 2;
     }
     try {
@@ -167,9 +181,10 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "bench_latency: play %zu: run %.1f ms, direct %.1f ms\n", i + 1, run[i], plain[i]);
         // The process's first play also loads GStreamer's plugins; the direct
         // plays come after the run's, so none of them is a first.
-        printRow("Pause end → first sound, first play of the process (ms)", fixed(run.front(), 1));
-        printRow("Pause end → first sound, median" + later + " (ms)", median(runLater), median(plainLater), 1);
-        printRow("Pause end → first sound, slowest" + later + " (ms)", maximum(runLater), maximum(plainLater), 1);
+        const std::string figure = std::string("Pause end → first sound on ") + argv[2];
+        printRow(figure + ", first play of the process (ms)", fixed(run.front(), 1));
+        printRow(figure + ", median" + later + " (ms)", median(runLater), median(plainLater), 1);
+        printRow(figure + ", slowest" + later + " (ms)", maximum(runLater), maximum(plainLater), 1);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_latency: %s\n", error.what());
         return 1;

@@ -43,6 +43,7 @@ xvfb_pid=""
 cleanup() {
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     VELMORA_SOUND_DIR=$scratch/sound bash scripts/sound-server.sh stop || true
+    VELMORA_SOUND_DIR=$scratch/pipewire bash scripts/pipewire-server.sh stop || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -88,14 +89,28 @@ run() {
 }
 run startup "$bin/bench_startup" "$startup_runs" "$build/velmora" "$bin/bench_bare_window"
 run cpu "$bin/bench_cpu" "$cpu_seconds" "$bin/bench_session" "$bin/bench_bare_window"
-run latency "$bin/bench_latency" "$latency_plays"
+server_name() { pactl info 2>/dev/null | sed -n 's/^Server Name: //p'; }
+case "$(server_name)" in
+    *PipeWire*) run latency "$bin/bench_latency" "$latency_plays" PipeWire ;;
+    *) run latency "$bin/bench_latency" "$latency_plays" PulseAudio ;;
+esac
+# Sound latency on PipeWire too, where it is installed, in a private stack.
+if command -v pipewire-pulse >/dev/null && command -v wireplumber >/dev/null && command -v dbus-daemon >/dev/null &&
+    ! server_name | grep -q PipeWire; then
+    (
+        mkdir -p "$scratch/pipewire"
+        eval "$(VELMORA_SOUND_DIR=$scratch/pipewire bash scripts/pipewire-server.sh start)"
+        run latency-pipewire "$bin/bench_latency" "$latency_plays" PipeWire
+        VELMORA_SOUND_DIR=$scratch/pipewire bash scripts/pipewire-server.sh stop
+    )
+fi
 run soak "$bin/bench_soak" "$soak_plays" "$soak_warmup"
 run ticks "$bin/bench_ticks" "$tick_seconds" "$tick_block_ms"
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 read -r busy1 total1 < <(cpu_busy)
 busy_share=$(( (busy1 - busy0) * 100 / (total1 - total0 > 0 ? total1 - total0 : 1) ))
-sound_server=$(pactl info 2>/dev/null | sed -n 's/^Server Name: //p')
+sound_server=$(server_name)
 
 {
     echo "# Benchmark results"
@@ -116,7 +131,7 @@ sound_server=$(pactl info 2>/dev/null | sed -n 's/^Server Name: //p')
     echo "| kernel | $(uname -r) |"
     echo "| system | $(. /etc/os-release && echo "$PRETTY_NAME") |"
     echo "| Qt, GStreamer | $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), $(pkg-config --modversion gstreamer-1.0) |"
-    echo "| sound server, display | ${sound_server:-?} (its default sink), Xvfb |"
+    echo "| sound server, display | ${sound_server:-?} (its default sink; a private PipeWire stack's for the rows on PipeWire), Xvfb |"
     echo "| load | load average (1, 5, 15 min) $load_before at the start, $load_after at the end; the processors were $busy_share % busy over the run, this run included.${BENCH_NOTE:+ $BENCH_NOTE} |"
     echo
     echo "| figure | Velmora | baseline | ratio |"

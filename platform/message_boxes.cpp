@@ -1,6 +1,9 @@
 #include "platform/message_boxes.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace {
 
@@ -13,10 +16,27 @@ QString displayed(QString text)
     return text;
 }
 
+// Where the compositor leaves the title bar to the program (Wayland), Qt
+// draws it: the title centred across the whole box, clipped by the icon on
+// the left and three buttons on the right. A box sized to its short text
+// alone cuts the title, so it is made wide enough for the title to clear a
+// title bar's worth of buttons on both sides.
+void fitTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int buttons = 3 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 2 * buttons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
 {
     QMessageBox box(icon, title, displayed(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    fitTitle(box);
     box.exec();
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the program and its tests need,
-# only those that are missing (apt-get; through sudo when not root).
+# only those that are missing (apt-get; through sudo when not root), and the
+# packages named as arguments (what only some CI checks need).
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
     xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev desktop-file-utils
     gstreamer1.0-tools
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -87,8 +87,10 @@ void MonitorRecorder::record(std::promise<void> &hearing)
         int error = 0;
         if (pa_simple_read(m_stream, samples.data(), samples.size() * sizeof(float), &error) < 0)
             return; // the server went away: what was heard so far stands
+        const auto read = std::chrono::steady_clock::now();
+        const pa_usec_t held = pa_simple_get_latency(m_stream, &error);
         if (windows == 0) {
-            m_started = std::chrono::steady_clock::now() - window;
+            m_started = read - window;
             hearing.set_value();
         }
         double left = 0, right = 0;
@@ -96,8 +98,10 @@ void MonitorRecorder::record(std::promise<void> &hearing)
             left += double(samples[i]) * samples[i];
             right += double(samples[i + 1]) * samples[i + 1];
         }
+        const auto heard = std::chrono::duration_cast<std::chrono::microseconds>(read - m_started - window)
+                           - std::chrono::microseconds(held == pa_usec_t(-1) ? 0 : held);
         const MonitorLevel level{windows * window, std::sqrt(left / framesPerWindow),
-                                 std::sqrt(right / framesPerWindow)};
+                                 std::sqrt(right / framesPerWindow), heard};
         ++windows;
         std::lock_guard lock(m_mutex);
         m_levels.push_back(level);

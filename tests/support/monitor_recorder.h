@@ -16,6 +16,10 @@ struct MonitorLevel {
     std::chrono::milliseconds at; // window start, since MonitorRecorder::start()
     double left = 0;
     double right = 0;
+    // The window's start on the wall clock, from when the window was read less what the
+    // server still held back: unlike `at`, not shifted by samples a loaded
+    // server dropped, but only as exact as the server's latency report.
+    std::chrono::microseconds heard{};
 };
 
 // A run of windows with sound on either channel, and its typical loudness

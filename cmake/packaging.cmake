@@ -1,0 +1,32 @@
+# A Debian package of the installed program: `cpack -G DEB` in the build
+# folder writes velmora_<version>-<release>_<arch>.deb, for
+# `apt-get install ./velmora_*.deb`.
+set(CPACK_PACKAGE_NAME velmora)
+set(CPACK_PACKAGE_VENDOR "Velmora maintainers")
+set(CPACK_PACKAGE_CONTACT "Velmora maintainers <maintainers@velmora.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Plays a ring of six sound files with pauses between them")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Velmora plays a repeating cycle of sound files at timed intervals, for a shop, gym,\n school or studio that needs announcements, bells or jingles on a schedule.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
+# The desktop entry names the launcher by its installed path, worked out while
+# installing: the package must be installed under its real prefix, into a
+# staging folder (DESTDIR), not under the staging folder as its prefix.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://velmora.example")
+# The libraries the program links to, as dpkg-shlibdeps finds them; beside
+# them what it loads only at run time: GStreamer's elements for the formats
+# and the sound server, Qt's platform plugins, the fonts the layout is drawn in.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-libav, gstreamer1.0-pulseaudio, qt6-qpa-plugins, fonts-liberation")
+# Wayland sessions draw through Qt's Wayland plugin; without it Qt falls back
+# to X11 through Xwayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+
+include(CPack)

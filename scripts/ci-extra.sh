@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# CI's checks beyond the test command, on its ordinary build (build/): the
+# integration and end-to-end suites again on PipeWire, the program under a
+# Wayland compositor, and the Debian package built, installed, started and
+# removed. Installs what only these need first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh pipewire pipewire-pulse wireplumber dbus-daemon weston qt6-wayland appstream dpkg-dev
+
+bash scripts/pipewire-tests.sh
+bash scripts/package-test.sh
+bash scripts/wayland-test.sh
