@@ -223,7 +223,7 @@ TEST_F(Desktop, ASecondStartInTheSameDirectoryShowsTheMessageAndEndsWhileTheFirs
     EXPECT_TRUE(QFile::exists(startDir.filePath("flag.zt")));
 }
 
-TEST_F(Desktop, AStartDirectoryTurnedReadOnlyKeepsTheWindowOpenWithTheErrorBox)
+TEST_F(Desktop, AStartDirectoryTurnedReadOnlyKeepsTheWindowOpenUntilTheDesktopEndsTheProgram)
 {
     // Before anything of the test runs a thread: the private mount needs a
     // process of one thread.
@@ -247,6 +247,12 @@ TEST_F(Desktop, AStartDirectoryTurnedReadOnlyKeepsTheWindowOpenWithTheErrorBox)
         EXPECT_TRUE(display.isShown(*window)) << "close " << close;
         EXPECT_FALSE(program.exitCode()) << "close " << close;
     }
+
+    // A log-out cannot be refused: the program ends, and the settings file
+    // the failed save could not replace is still whole.
+    ::kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.waitForExit(30s), 0);
+    EXPECT_EQ(readAll(scratch.filePath("ZT.cfg")), settings);
 }
 
 TEST_F(Desktop, ARunHoldsOneRequestToKeepTheMachineAwakeUntilStop)
@@ -297,24 +303,6 @@ TEST_F(Desktop, AskedToEndBySignalTheProgramRunsTheCloseStepsEvenOverAnOpenBox)
         else
             EXPECT_EQ(readAll(dir.filePath("ZT.cfg")), settings);
     }
-}
-
-TEST_F(Desktop, ASignalEndsTheProgramEvenWhenTheSaveFailsAndTheOldSettingsStayWhole)
-{
-    ScratchMount scratch;
-    if (!scratch.mounted())
-        GTEST_SKIP() << "no private mounts here (they need root)";
-    QByteArray settings = "1\r\n";
-    for (int i = 0; i < slotCount; ++i)
-        settings += "\r\n6\r\n4\r\n";
-    writeFile(scratch.filePath("ZT.cfg"), settings);
-    ChildProcess &program = launch(scratch.path());
-    ASSERT_TRUE(readyWindow(program, scratch.path()));
-    ASSERT_TRUE(scratch.makeReadOnly());
-
-    ::kill(program.pid(), SIGTERM);
-    EXPECT_EQ(program.waitForExit(30s), 0);
-    EXPECT_EQ(readAll(scratch.filePath("ZT.cfg")), settings);
 }
 
 TEST_F(Desktop, AKilledProgramLeavesItsMarkerAndTheNextStartRefuses)
