@@ -1,7 +1,7 @@
 #include "app/application_title.h"
 #include "app/instance_marker.h"
+#include "app/session_end.h"
 #include "platform/dbus_sleep_inhibitor.h"
-#include "platform/end_requests.h"
 #include "platform/gst_media_device.h"
 #include "platform/handler_edge.h"
 #include "platform/message_boxes.h"
@@ -35,11 +35,7 @@ int main(int argc, char *argv[])
     DBusSleepInhibitor sleepInhibitor(texts::programRunning);
     TForm1 form(Services{messages, timers, *media, volume, desktop, sleepInhibitor});
     messages.setParentWindow(&form);
-    // Asked to end, the program leaves its event loop (and any box's) at
-    // once; whatever ended the loop, the close steps run on the way out.
-    EndRequests endRequests(app);
-    QObject::connect(&endRequests, &EndRequests::requested, &app, [] { QCoreApplication::exit(0); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, &TForm1::FormEndSession);
+    SessionEnd sessionEnd(app, form);
     form.show();
     app.exec();
     return 0;

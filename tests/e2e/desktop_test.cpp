@@ -305,6 +305,23 @@ TEST_F(Desktop, AskedToEndBySignalTheProgramRunsTheCloseStepsEvenOverAnOpenBox)
     }
 }
 
+TEST_F(Desktop, AnXServerGoingAwayFirstStillLetsTheCloseStepsRun)
+{
+    const QByteArray settings = prepareWaitingRing(startDir.path());
+    const FakeSleepServices services(sessionBus.address(), systemBus.address(), {"screensaver"});
+    ChildProcess &program = launch(startDir.path());
+    const auto window = readyWindow(program, startDir.path());
+    ASSERT_TRUE(window);
+    display.click(*window, startButton);
+    ASSERT_TRUE(services.waitForCalls(1)) << "the run has begun";
+    QFile::remove(startDir.filePath("ZT.cfg"));
+
+    display.endServer();
+    EXPECT_TRUE(program.waitForExit(30s)) << "the program ends with its display";
+    EXPECT_FALSE(QFile::exists(startDir.filePath("flag.zt")));
+    EXPECT_EQ(readAll(startDir.filePath("ZT.cfg")), settings);
+}
+
 TEST_F(Desktop, AKilledProgramLeavesItsMarkerAndTheNextStartRefuses)
 {
     prepareWaitingRing(startDir.path());

@@ -104,6 +104,13 @@ VirtualDisplay::VirtualDisplay()
         throw std::runtime_error("cannot open the display " + m_name);
 }
 
+void VirtualDisplay::endServer()
+{
+    XCloseDisplay(m_display);
+    m_display = nullptr;
+    m_server->end();
+}
+
 VirtualDisplay::~VirtualDisplay()
 {
     if (m_display)
