@@ -70,7 +70,6 @@ void DBusSleepInhibitor::hold()
     m_wanted = true;
     if (m_asking || m_held)
         return;
-    connectBuses();
     ask(Way::Portal);
 }
 
@@ -82,17 +81,17 @@ void DBusSleepInhibitor::release()
         giveBack();
 }
 
-void DBusSleepInhibitor::connectBuses()
-{
-    if (!m_session)
-        m_session = QDBusConnection::sessionBus();
-    if (!m_system)
-        m_system = QDBusConnection::systemBus();
-}
-
 QDBusConnection &DBusSleepInhibitor::busFor(Way way)
 {
-    return way == Way::Login ? *m_system : *m_session;
+    // Each bus is connected to when it is first needed.
+    if (way == Way::Login) {
+        if (!m_system)
+            m_system = QDBusConnection::systemBus();
+        return *m_system;
+    }
+    if (!m_session)
+        m_session = QDBusConnection::sessionBus();
+    return *m_session;
 }
 
 void DBusSleepInhibitor::ask(Way way)
@@ -143,7 +142,7 @@ void DBusSleepInhibitor::answered(Way way, const QDBusMessage &reply)
         if (taken)
             m_portalRequest = qvariant_cast<QDBusObjectPath>(first).path();
         else if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
-            closePortalRequest(*m_session, m_portalRequest);
+            closePortalRequest(busFor(Way::Portal), m_portalRequest);
         break;
     case Way::ScreenSaver:
         m_screenSaverCookie = first.toUInt();
@@ -182,11 +181,12 @@ void DBusSleepInhibitor::giveBack()
 {
     switch (*m_held) {
     case Way::Portal:
-        closePortalRequest(*m_session, m_portalRequest);
+        closePortalRequest(busFor(Way::Portal), m_portalRequest);
         break;
     case Way::ScreenSaver:
-        m_session->send(call(screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("UnInhibit"),
-                             {m_screenSaverCookie}));
+        busFor(Way::ScreenSaver)
+            .send(call(screenSaverService, screenSaverPath, screenSaverService, QStringLiteral("UnInhibit"),
+                       {m_screenSaverCookie}));
         break;
     case Way::Login:
         // logind ends the request when the last copy of its descriptor closes.

@@ -18,8 +18,8 @@ class QDBusMessage;
 class DBusSleepInhibitor : public QObject, public SleepInhibitor {
     Q_OBJECT
 public:
-    // The desktop's own buses, connected to at the first hold so that the
-    // program's start never waits for them. The reason is the user's to read
+    // The desktop's own buses, connected to when a hold first needs them, so
+    // that the program's start never waits for them. The reason is the user's to read
     // in the desktop's list of what keeps it awake.
     explicit DBusSleepInhibitor(QString reason);
     // Given buses (private ones in tests); answerLimit bounds each call.
@@ -33,7 +33,6 @@ public:
 private:
     enum class Way { Portal, ScreenSaver, Login };
 
-    void connectBuses();
     void ask(Way way);
     void answered(Way way, const QDBusMessage &reply);
     void askAfter(Way way);

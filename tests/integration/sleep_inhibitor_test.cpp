@@ -60,7 +60,10 @@ TEST_F(SleepInhibitorTest, TheFirstServiceThatAnswersHoldsOneRequestUntilItIsRel
     };
     const Case cases[] = {
         {"the portal first", {"portal", "screensaver", "login"}, {portalAsked}, {"portal Close"}},
-        {"the screen saver without a portal", {"screensaver", "login"}, {screenSaverAsked}, {"screensaver UnInhibit 7"}},
+        {"the screen saver without a portal",
+         {"screensaver", "login"},
+         {screenSaverAsked},
+         {"screensaver UnInhibit 7"}},
         {"logind keeps its lock while the descriptor is open",
          {"login"},
          {"login Inhibit sleep:idle " + reason + " block"},
