@@ -1,11 +1,14 @@
 #include "app/application_title.h"
 #include "app/instance_marker.h"
+#include "ui/session_end.h"
+#include "platform/dbus_sleep_inhibitor.h"
 #include "platform/gst_media_device.h"
 #include "platform/handler_edge.h"
 #include "platform/message_boxes.h"
 #include "platform/precise_timer_engine.h"
 #include "platform/pulse_output_volume.h"
 #include "platform/xdg_desktop_opener.h"
+#include "resources/texts.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -29,8 +32,10 @@ int main(int argc, char *argv[])
     PulseOutputVolume volume;
     PreciseTimerEngine timers;
     XdgDesktopOpener desktop;
-    TForm1 form(Services{messages, timers, *media, volume, desktop});
+    DBusSleepInhibitor sleepInhibitor(texts::programRunning);
+    TForm1 form(Services{messages, timers, *media, volume, desktop, sleepInhibitor});
     messages.setParentWindow(&form);
+    SessionEnd sessionEnd(app, form);
     form.show();
     app.exec();
     return 0;

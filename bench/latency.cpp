@@ -13,6 +13,7 @@
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/recording_sleep_inhibitor.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -143,7 +144,8 @@ int main(int argc, char *argv[])
         MonitorRecorder recorder;
         OpeningTicks timers(media, recorder);
         RecordingDesktop desktop;
-        TForm1 form(Services{messages, timers, media, volume, desktop});
+        RecordingSleepInhibitor sleep;
+        TForm1 form(Services{messages, timers, media, volume, desktop, sleep});
         form.show();
         runEventsUntil([&] { return !form.StartDir.isEmpty(); }, 10s, "the window's activation");
 

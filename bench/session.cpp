@@ -11,6 +11,7 @@
 #include "platform/pulse_output_volume.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/recording_sleep_inhibitor.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -45,7 +46,8 @@ int main(int argc, char *argv[])
     PulseOutputVolume volume;
     PreciseTimerEngine timers;
     RecordingDesktop desktop;
-    TForm1 form(Services{messages, timers, media, volume, desktop});
+    RecordingSleepInhibitor sleep;
+    TForm1 form(Services{messages, timers, media, volume, desktop, sleep});
     form.show();
 
     // Queued behind the activation that showing the window queued.

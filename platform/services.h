@@ -4,6 +4,7 @@ class DesktopOpener;
 class MediaDevice;
 class Messages;
 class OutputVolume;
+class SleepInhibitor;
 class TimerEngine;
 
 // The platform services the window stands on; the program passes the real
@@ -14,4 +15,5 @@ struct Services {
     MediaDevice &media;
     OutputVolume &volume;
     DesktopOpener &desktop;
+    SleepInhibitor &sleep;
 };

@@ -14,6 +14,7 @@ packages=(
     libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev desktop-file-utils
     gstreamer1.0-tools
+    dbus-daemon dbus-session-bus-common
 )
 packages+=("$@")
 

@@ -88,6 +88,9 @@ public:
     // Handlers.
     void FormActivate();
     void FormClose();
+    // The desktop ends the program (log-out, shutdown, a signal): the close
+    // steps run unless a close has already run them, and cannot be refused.
+    void FormEndSession();
     void LoadSettings();
     void SaveSettings();
     void CheckBox1Click();
@@ -153,6 +156,7 @@ private:
 
     Services m_services;
     bool m_activated = false;
+    bool m_closed = false;
     DragTracker *m_drag = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/file_existence.h"
 #include "platform/messages.h"
+#include "platform/sleep_inhibitor.h"
 #include "resources/texts.h"
 #include "ui/gauge.h"
 #include "ui/spin_field.h"
@@ -34,6 +35,9 @@ void TForm1::Button3Click()
     }
     SaveAndMute();
     Run.Running = 1;
+    // A run waits its pauses unattended: a machine that suspended on idle
+    // would ring nothing.
+    m_services.sleep.hold();
     StaticText1->hide();
     SEzad->hide();
     Label3->show();
@@ -83,6 +87,7 @@ void TForm1::Button2Click()
     Gauge1->setProgress(0);
     Gauge2->setProgress(0);
     Run.Running = 0;
+    m_services.sleep.release();
     if (Timer3.isRunning()) {
         Timer3.setInterval(0);
         StopPlayback();

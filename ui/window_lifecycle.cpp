@@ -1,9 +1,12 @@
-// The two moments that frame the program's use: the window's first
-// activation and its closing.
+// The moments that frame the program's use: the window's first activation,
+// its closing, and the end of the desktop session around it.
 #include "ui/main_window.h"
 
 #include "app/instance_marker.h"
+#include "platform/platform_error.h"
+#include "platform/sleep_inhibitor.h"
 
+#include <QDebug>
 #include <QDir>
 
 void TForm1::FormActivate()
@@ -25,6 +28,24 @@ void TForm1::FormClose()
     Timer1.setInterval(0);
     Timer2.setInterval(0);
     Timer3.setInterval(0);
+    // With its countdowns stopped the run can ring nothing more, whether or
+    // not the save lets the window close.
+    m_services.sleep.release();
     // A failed save abandons the close: the window stays open.
     SaveSettings();
+    m_closed = true;
+}
+
+void TForm1::FormEndSession()
+{
+    if (m_closed)
+        return;
+    // Nothing may keep the program now: no box is shown, and a failed save
+    // only leaves its reason on the error stream. The previous settings file
+    // is still whole, as the save replaces it in one step.
+    try {
+        FormClose();
+    } catch (const PlatformError &error) {
+        qWarning().noquote() << error.text();
+    }
 }

@@ -1,8 +1,12 @@
 // The built program as a person uses it: its own process in a real X window
 // on a private display, driven by real clicks and keys, playing through the
-// real sound server and heard on the default sink's monitor.
+// real sound server and heard on the default sink's monitor. Its desktop
+// buses are private ones, with stand-ins of the sleep services where a test
+// needs them.
 #include "platform/pulse_output_volume.h"
 #include "tests/support/child_process.h"
+#include "tests/support/fake_sleep_services.h"
+#include "tests/support/private_bus.h"
 #include "playback/level_mapping.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/wait.h"
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <iostream>
 #include <mutex>
@@ -138,8 +143,21 @@ private:
     std::thread m_thread;
 };
 
+// A ring whose start delay is an hour: a run that stays in its delay.
+QByteArray prepareWaitingRing(const QString &dir)
+{
+    QByteArray settings = prepareRing(dir);
+    settings[0] = '1';
+    writeFile(dir + QStringLiteral("/ZT.cfg"), settings);
+    return settings;
+}
+
+const QString runHeld = QStringLiteral("screensaver Inhibit Программа запущена");
+
 struct Desktop : testing::Test {
     VirtualDisplay display;
+    PrivateBus sessionBus;
+    PrivateBus systemBus;
     QTemporaryDir startDir;
     QTemporaryDir logs;
     std::vector<std::unique_ptr<ChildProcess>> programs;
@@ -155,7 +173,9 @@ struct Desktop : testing::Test {
         programs.push_back(std::make_unique<ChildProcess>(ChildProcess::Options{
             .arguments = {VELMORA_BINARY},
             .workingDirectory = QFile::encodeName(dir).toStdString(),
-            .environment = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb"},
+            .environment = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb",
+                            "DBUS_SESSION_BUS_ADDRESS=" + sessionBus.address(),
+                            "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.address()},
             .outputFile = QFile::encodeName(logs.filePath("velmora.log")).toStdString()}));
         return *programs.back();
     }
@@ -203,7 +223,7 @@ TEST_F(Desktop, ASecondStartInTheSameDirectoryShowsTheMessageAndEndsWhileTheFirs
     EXPECT_TRUE(QFile::exists(startDir.filePath("flag.zt")));
 }
 
-TEST_F(Desktop, AStartDirectoryTurnedReadOnlyKeepsTheWindowOpenWithTheErrorBox)
+TEST_F(Desktop, AStartDirectoryTurnedReadOnlyKeepsTheWindowOpenUntilTheDesktopEndsTheProgram)
 {
     // Before anything of the test runs a thread: the private mount needs a
     // process of one thread.
@@ -227,6 +247,94 @@ TEST_F(Desktop, AStartDirectoryTurnedReadOnlyKeepsTheWindowOpenWithTheErrorBox)
         EXPECT_TRUE(display.isShown(*window)) << "close " << close;
         EXPECT_FALSE(program.exitCode()) << "close " << close;
     }
+
+    // A log-out cannot be refused: the program ends, and the settings file
+    // the failed save could not replace is still whole.
+    ::kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.waitForExit(30s), 0);
+    EXPECT_EQ(readAll(scratch.filePath("ZT.cfg")), settings);
+}
+
+TEST_F(Desktop, ARunHoldsOneRequestToKeepTheMachineAwakeUntilStop)
+{
+    prepareWaitingRing(startDir.path());
+    const FakeSleepServices services(sessionBus.address(), systemBus.address(), {"screensaver"});
+    ChildProcess &program = launch(startDir.path());
+    const auto window = readyWindow(program, startDir.path());
+    ASSERT_TRUE(window);
+
+    display.click(*window, startButton);
+    ASSERT_TRUE(services.waitForCalls(1));
+    display.click(*window, startButton);
+    display.click(*window, stopButton);
+    ASSERT_TRUE(services.waitForCalls(2));
+    EXPECT_EQ(services.calls(), (QStringList{runHeld, "screensaver UnInhibit 7"}));
+}
+
+// What a log-out, a shutdown, a closed terminal and Ctrl+C send: the close
+// steps run, over an open box too, and the program ends with code 0.
+TEST_F(Desktop, AskedToEndBySignalTheProgramRunsTheCloseStepsEvenOverAnOpenBox)
+{
+    struct Case {
+        int signal;
+        bool boxOpen;
+    };
+    for (const Case c : {Case{SIGTERM, false}, Case{SIGHUP, false}, Case{SIGINT, false}, Case{SIGTERM, true}}) {
+        SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.boxOpen ? ", a box open" : ", during a run"));
+        QTemporaryDir dir;
+        const FakeSleepServices services(sessionBus.address(), systemBus.address(), {"screensaver"});
+        const QByteArray settings = c.boxOpen ? QByteArray() : prepareWaitingRing(dir.path());
+        ChildProcess &program = launch(dir.path());
+        const auto window = readyWindow(program, dir.path());
+        ASSERT_TRUE(window);
+        if (c.boxOpen) {
+            ASSERT_TRUE(display.waitForWindow(program.pid(), boxTitle)) << "no settings file: the load says so";
+        } else {
+            display.click(*window, startButton);
+            ASSERT_TRUE(services.waitForCalls(1)) << "the run has begun";
+            QFile::remove(dir.filePath("ZT.cfg"));
+        }
+
+        ::kill(program.pid(), c.signal);
+        EXPECT_EQ(program.waitForExit(30s), 0);
+        EXPECT_FALSE(QFile::exists(dir.filePath("flag.zt")));
+        if (c.boxOpen)
+            EXPECT_TRUE(QFile::exists(dir.filePath("ZT.cfg")));
+        else
+            EXPECT_EQ(readAll(dir.filePath("ZT.cfg")), settings);
+    }
+}
+
+TEST_F(Desktop, AnXServerGoingAwayFirstStillLetsTheCloseStepsRun)
+{
+    const QByteArray settings = prepareWaitingRing(startDir.path());
+    const FakeSleepServices services(sessionBus.address(), systemBus.address(), {"screensaver"});
+    ChildProcess &program = launch(startDir.path());
+    const auto window = readyWindow(program, startDir.path());
+    ASSERT_TRUE(window);
+    display.click(*window, startButton);
+    ASSERT_TRUE(services.waitForCalls(1)) << "the run has begun";
+    QFile::remove(startDir.filePath("ZT.cfg"));
+
+    display.endServer();
+    EXPECT_TRUE(program.waitForExit(30s)) << "the program ends with its display";
+    EXPECT_FALSE(QFile::exists(startDir.filePath("flag.zt")));
+    EXPECT_EQ(readAll(startDir.filePath("ZT.cfg")), settings);
+}
+
+TEST_F(Desktop, AKilledProgramLeavesItsMarkerAndTheNextStartRefuses)
+{
+    prepareWaitingRing(startDir.path());
+    ChildProcess &killed = launch(startDir.path());
+    ASSERT_TRUE(readyWindow(killed, startDir.path()));
+    ::kill(killed.pid(), SIGKILL);
+    EXPECT_EQ(killed.waitForExit(30s), 128 + SIGKILL);
+    EXPECT_TRUE(QFile::exists(startDir.filePath("flag.zt")));
+
+    ChildProcess &next = launch(startDir.path());
+    const auto message = display.waitForWindow(next.pid(), boxTitle);
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(display.windows(next.pid(), mainTitle).empty());
 }
 
 struct DesktopSound : Desktop {

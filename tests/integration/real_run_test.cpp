@@ -10,6 +10,7 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/recording_sleep_inhibitor.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/wait.h"
 #include "tests/support/wav_writer.h"
@@ -55,7 +56,8 @@ struct RealWindow {
     PulseOutputVolume volume;
     PreciseTimerEngine timers;
     RecordingDesktop desktop;
-    TForm1 form{Services{messages, timers, media, volume, desktop}};
+    RecordingSleepInhibitor sleep;
+    TForm1 form{Services{messages, timers, media, volume, desktop, sleep}};
 };
 
 struct RealRun : testing::Test, RealWindow {
@@ -225,7 +227,7 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     ServerAddress pointed(server.address());
     ASSERT_EQ(server.start().status, 0);
     RealWindow real;
-    auto &[startDir, messages, media, volume, timers, desktop, form] = real;
+    auto &[startDir, messages, media, volume, timers, desktop, sleep, form] = real;
     for (int i = 0; i < TForm1::SlotCount; ++i) {
         const QString path = startDir.file(QStringLiteral("slot%1.wav").arg(i + 1));
         writeToneWav(path, 1.0, 440, amplitude);

@@ -5,6 +5,7 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/recording_sleep_inhibitor.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/virtual_clock.h"
 #include "ui/main_window.h"
@@ -21,11 +22,12 @@ struct FormFixture : testing::Test {
     FakeMediaDevice media;
     FakeOutputVolume volume;
     RecordingDesktop desktop;
+    RecordingSleepInhibitor sleep;
     std::unique_ptr<TForm1> form = makeForm();
 
     std::unique_ptr<TForm1> makeForm()
     {
-        return std::make_unique<TForm1>(Services{messages, clock, media, volume, desktop});
+        return std::make_unique<TForm1>(Services{messages, clock, media, volume, desktop, sleep});
     }
 
     // Shows the window and lets its first activation run.

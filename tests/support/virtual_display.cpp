@@ -104,6 +104,13 @@ VirtualDisplay::VirtualDisplay()
         throw std::runtime_error("cannot open the display " + m_name);
 }
 
+void VirtualDisplay::endServer()
+{
+    XCloseDisplay(m_display);
+    m_display = nullptr;
+    m_server->end();
+}
+
 VirtualDisplay::~VirtualDisplay()
 {
     if (m_display)
@@ -158,8 +165,19 @@ VirtualDisplay::Point VirtualDisplay::origin(Window window) const
 void VirtualDisplay::click(Window window, Point at) const
 {
     const Point corner = origin(window);
-    xdotool({"mousemove", "--sync", std::to_string(corner.x + at.x), std::to_string(corner.y + at.y),
-             "click", "1"});
+    const int x = corner.x + at.x;
+    const int y = corner.y + at.y;
+    // A synchronous move waits for motion, and a pointer already in place
+    // over a window makes none: xdotool would wait out its own time limit.
+    ::Window root, child;
+    int pointerX = -1, pointerY = -1, windowX, windowY;
+    unsigned int buttons;
+    XQueryPointer(m_display, DefaultRootWindow(m_display), &root, &child, &pointerX, &pointerY, &windowX, &windowY,
+                  &buttons);
+    if (pointerX == x && pointerY == y)
+        xdotool({"click", "1"});
+    else
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
 }
 
 void VirtualDisplay::pressKey(Window window, const std::string &key) const

@@ -46,6 +46,9 @@ public:
     // What a window manager sends when the user closes the window: a
     // WM_DELETE_WINDOW message, which the program may act on or ignore.
     void requestClose(Window window) const;
+    // The X server goes away under its programs, as at the end of a session
+    // that no session manager ends. Nothing more may be asked of the display.
+    void endServer();
 
 private:
     void xdotool(const std::vector<std::string> &arguments) const;

@@ -170,6 +170,7 @@ TEST_F(RunControl, StartIsRefusedWhileASlotHoldsNoFile)
         EXPECT_EQ(form->Run.Running, 0);
         EXPECT_FALSE(form->Timer2.isRunning());
         EXPECT_TRUE(volume.history.empty());
+        EXPECT_TRUE(sleep.calls.isEmpty());
         form->EF[c.slot]->setText(kept);
     }
 }
@@ -193,6 +194,17 @@ TEST_F(RunControl, StopDuringPlaybackSilencesAtOnceAndShowsIdle)
     EXPECT_EQ(volume.current, (ChannelLevels{8191, 8191})) << "the level is not given back";
     for (Timer *t : {&form->Timer1, &form->Timer2, &form->Timer3})
         EXPECT_FALSE(t->isRunning());
+}
+
+TEST_F(RunControl, ARunKeepsTheMachineAwakeFromStartUntilStop)
+{
+    start(1, 6);
+    EXPECT_TRUE(sleep.held);
+    form->Button3->click();
+    clock.advance(3 * second);
+    EXPECT_TRUE(sleep.held) << "a start during the run holds on";
+    form->Button2->click();
+    EXPECT_FALSE(sleep.held);
 }
 
 TEST_F(RunControl, TheRunGoesRoundTheRingAtEachSlotsLevel)

@@ -40,6 +40,46 @@ TEST_F(WindowLifecycle, ClosingRemovesTheMarkerEvenAfterBrowsingElsewhere)
     EXPECT_FALSE(form->Timer1.isRunning());
     EXPECT_FALSE(form->Timer2.isRunning());
     EXPECT_FALSE(form->Timer3.isRunning());
+    EXPECT_EQ(sleep.calls, QStringList{"release"});
+
+    QFile::remove(startDir.file("ZT.cfg"));
+    form->FormEndSession();
+    EXPECT_FALSE(QFileInfo::exists(startDir.file("ZT.cfg"))) << "the close steps ran once";
+}
+
+TEST_F(WindowLifecycle, TheEndOfTheSessionRunsTheCloseStepsWithoutABox)
+{
+    showAndActivate();
+    messages = RecordingMessages();
+    form->Timer2.setInterval(1000);
+
+    form->FormEndSession();
+    EXPECT_FALSE(QFileInfo::exists(startDir.file("flag.zt")));
+    EXPECT_TRUE(QFileInfo::exists(startDir.file("ZT.cfg")));
+    EXPECT_FALSE(form->Timer2.isRunning());
+    EXPECT_EQ(sleep.calls, QStringList{"release"});
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(WindowLifecycle, AnEndOfTheSessionWhoseSaveFailsStillEndsAndKeepsTheOldFile)
+{
+    ScratchMount scratch;
+    if (!scratch.mounted())
+        GTEST_SKIP() << "mounting is not allowed here";
+    QFile file(scratch.filePath("ZT.cfg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("2\r\n");
+    file.close();
+    QDir::setCurrent(scratch.path());
+    showAndActivate();
+    ASSERT_TRUE(scratch.makeReadOnly());
+    messages = RecordingMessages();
+
+    form->FormEndSession();
+    EXPECT_TRUE(messages.shown.isEmpty()) << "no box holds the program back";
+    EXPECT_FALSE(form->Timer1.isRunning());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "2\r\n");
 }
 
 TEST_F(WindowLifecycle, AMarkerThatCannotBeCreatedShowsTheErrorBoxAndTheWindowGoesOn)

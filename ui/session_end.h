@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/end_requests.h"
+
+class QGuiApplication;
+class TForm1;
+
+// However the desktop ends the program, the window's close steps run: a
+// signal or the session manager ends the event loop (and any box's) at once,
+// and the close steps run on the way out of it; when the X server goes first
+// and Qt ends the process itself, they run as it exits. One at a time.
+class SessionEnd {
+public:
+    SessionEnd(QGuiApplication &application, TForm1 &window);
+    ~SessionEnd();
+    SessionEnd(const SessionEnd &) = delete;
+    SessionEnd &operator=(const SessionEnd &) = delete;
+
+private:
+    EndRequests m_requests;
+};
