@@ -1,7 +1,9 @@
 #include "app/application_title.h"
+#include "app/display_connection.h"
 #include "app/instance_marker.h"
+#include "app/services_warm_up.h"
 #include "platform/gst_media_device.h"
-#include "platform/handler_edge.h"
+#include "platform/media_warm_up.h"
 #include "platform/message_boxes.h"
 #include "platform/precise_timer_engine.h"
 #include "platform/pulse_output_volume.h"
@@ -12,25 +14,23 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <memory>
-
 int main(int argc, char *argv[])
 {
+    repaintWithoutRoundTrips();
     QApplication app(argc, argv);
     MessageBoxes messages(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 
     if (!mayStartIn(QDir::currentPath(), messages))
         return 0;
 
-    std::unique_ptr<GstMediaDevice> media;
-    runHandler(messages, [&] { media = std::make_unique<GstMediaDevice>(); });
-    if (!media)
-        return 1;
+    MediaWarmUp mediaWarmUp;
+    GstMediaDevice media;
     PulseOutputVolume volume;
     PreciseTimerEngine timers;
     XdgDesktopOpener desktop;
-    TForm1 form(Services{messages, timers, *media, volume, desktop});
+    TForm1 form(Services{messages, timers, media, volume, desktop});
     messages.setParentWindow(&form);
+    warmUpServicesAfterFirstPaint(form, mediaWarmUp, volume);
     form.show();
     app.exec();
     return 0;

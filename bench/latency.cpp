@@ -5,7 +5,10 @@
 //   bench_latency PLAYS
 #include "bench/start_dir.h"
 #include "bench/table.h"
+#include "app/display_connection.h"
+#include "app/services_warm_up.h"
 #include "platform/gst_media_device.h"
+#include "platform/media_warm_up.h"
 #include "platform/precise_timer_engine.h"
 #include "platform/pulse_output_volume.h"
 #include "tests/support/monitor_recorder.h"
@@ -110,6 +113,7 @@ std::vector<double> latencies(const std::vector<Ms> &stamps, const std::vector<M
 
 int main(int argc, char *argv[])
 {
+    repaintWithoutRoundTrips();
     QApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: bench_latency PLAYS\n");
@@ -121,6 +125,7 @@ int main(int argc, char *argv[])
         const StartDir dir(0, 0.3);
         QDir::setCurrent(dir.path());
         RecordingMessages messages;
+        MediaWarmUp mediaWarmUp;
         GstMediaDevice media;
         PulseOutputVolume volume;
         const std::optional<ChannelLevels> userLevel = volume.read();
@@ -130,6 +135,7 @@ int main(int argc, char *argv[])
         OpeningTicks timers(media, recorder);
         RecordingDesktop desktop;
         TForm1 form(Services{messages, timers, media, volume, desktop});
+        warmUpServicesAfterFirstPaint(form, mediaWarmUp, volume);
         form.show();
         runEventsUntil([&] { return !form.StartDir.isEmpty(); }, 10s, "the window's activation");
 

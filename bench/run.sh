@@ -87,7 +87,7 @@ run() {
     echo "bench: $name took $((SECONDS - began)) s" >&2
 }
 run startup "$bin/bench_startup" "$startup_runs" "$build/velmora" "$bin/bench_bare_window"
-run cpu "$bin/bench_cpu" "$cpu_seconds" "$bin/bench_session" "$bin/bench_bare_window"
+run cpu "$bin/bench_cpu" "$cpu_seconds" "$build/velmora" "$bin/bench_session" "$bin/bench_bare_window"
 run latency "$bin/bench_latency" "$latency_plays"
 run soak "$bin/bench_soak" "$soak_plays" "$soak_warmup"
 run ticks "$bin/bench_ticks" "$tick_seconds" "$tick_block_ms"
