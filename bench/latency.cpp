@@ -171,8 +171,9 @@ int main(int argc, char *argv[])
         const std::string later = " (plays 2–" + std::to_string(plays) + ")";
         for (std::size_t i = 0; i < run.size(); ++i)
             std::fprintf(stderr, "bench_latency: play %zu: run %.1f ms, direct %.1f ms\n", i + 1, run[i], plain[i]);
-        // The process's first play also loads GStreamer's plugins; the direct
-        // plays come after the run's, so none of them is a first.
+        // The process's first play is shown alone: whatever the warm-up begun
+        // at the window's first paint has not readied by then, it pays for.
+        // The direct plays come after the run's, so none of them is a first.
         printRow("Pause end → first sound, first play of the process (ms)", fixed(run.front(), 1));
         printRow("Pause end → first sound, median" + later + " (ms)", median(runLater), median(plainLater), 1);
         printRow("Pause end → first sound, slowest" + later + " (ms)", maximum(runLater), maximum(plainLater), 1);
