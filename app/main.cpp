@@ -1,41 +1,41 @@
 #include "app/application_title.h"
 #include "app/instance_marker.h"
-#include "ui/session_end.h"
 #include "platform/dbus_sleep_inhibitor.h"
+#include "platform/display_connection.h"
 #include "platform/gst_media_device.h"
-#include "platform/handler_edge.h"
+#include "platform/media_warm_up.h"
 #include "platform/message_boxes.h"
 #include "platform/precise_timer_engine.h"
 #include "platform/pulse_output_volume.h"
+#include "platform/services_warm_up.h"
 #include "platform/xdg_desktop_opener.h"
 #include "resources/texts.h"
 #include "ui/main_window.h"
+#include "ui/session_end.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include <memory>
-
 int main(int argc, char *argv[])
 {
+    repaintWithoutRoundTrips();
     QApplication app(argc, argv);
     MessageBoxes messages(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 
     if (!mayStartIn(QDir::currentPath(), messages))
         return 0;
 
-    std::unique_ptr<GstMediaDevice> media;
-    runHandler(messages, [&] { media = std::make_unique<GstMediaDevice>(); });
-    if (!media)
-        return 1;
+    MediaWarmUp mediaWarmUp;
+    GstMediaDevice media;
     PulseOutputVolume volume;
     PreciseTimerEngine timers;
     XdgDesktopOpener desktop;
     DBusSleepInhibitor sleepInhibitor(texts::programRunning);
-    TForm1 form(Services{messages, timers, *media, volume, desktop, sleepInhibitor});
+    TForm1 form(Services{messages, timers, media, volume, desktop, sleepInhibitor});
     messages.setParentWindow(&form);
     SessionEnd sessionEnd(app, form);
+    warmUpServicesAfterFirstPaint(form, mediaWarmUp, volume);
     form.show();
     app.exec();
     return 0;

@@ -7,7 +7,10 @@
 // SERVER names the sound server in the rows (PulseAudio, PipeWire).
 #include "bench/start_dir.h"
 #include "bench/table.h"
+#include "platform/display_connection.h"
+#include "platform/services_warm_up.h"
 #include "platform/gst_media_device.h"
+#include "platform/media_warm_up.h"
 #include "platform/precise_timer_engine.h"
 #include "platform/pulse_output_volume.h"
 #include "tests/support/monitor_recorder.h"
@@ -125,6 +128,7 @@ std::vector<double> latencies(const std::vector<Ms> &stamps, const std::vector<M
 
 int main(int argc, char *argv[])
 {
+    repaintWithoutRoundTrips();
     QApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: bench_latency PLAYS SERVER\n");
@@ -136,6 +140,7 @@ int main(int argc, char *argv[])
         const StartDir dir(0, 0.3);
         QDir::setCurrent(dir.path());
         RecordingMessages messages;
+        MediaWarmUp mediaWarmUp;
         GstMediaDevice media;
         PulseOutputVolume volume;
         const std::optional<ChannelLevels> userLevel = volume.read();
@@ -146,6 +151,7 @@ int main(int argc, char *argv[])
         RecordingDesktop desktop;
         RecordingSleepInhibitor sleep;
         TForm1 form(Services{messages, timers, media, volume, desktop, sleep});
+        warmUpServicesAfterFirstPaint(form, mediaWarmUp, volume);
         form.show();
         runEventsUntil([&] { return !form.StartDir.isEmpty(); }, 10s, "the window's activation");
 
@@ -181,8 +187,9 @@ int main(int argc, char *argv[])
         const std::string later = " (plays 2–" + std::to_string(plays) + ")";
         for (std::size_t i = 0; i < run.size(); ++i)
             std::fprintf(stderr, "bench_latency: play %zu: run %.1f ms, direct %.1f ms\n", i + 1, run[i], plain[i]);
-        // The process's first play also loads GStreamer's plugins; the direct
-        // plays come after the run's, so none of them is a first.
+        // The process's first play is shown alone: whatever the warm-up begun
+        // at the window's first paint has not readied by then, it pays for.
+        // The direct plays come after the run's, so none of them is a first.
         const std::string figure = std::string("Pause end → first sound on ") + argv[2];
         printRow(figure + ", first play of the process (ms)", fixed(run.front(), 1));
         printRow(figure + ", median" + later + " (ms)", median(runLater), median(plainLater), 1);

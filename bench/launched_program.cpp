@@ -1,5 +1,7 @@
 #include "bench/launched_program.h"
 
+#include "bench/proc_stats.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -85,8 +87,10 @@ void LaunchedProgram::pump(Clock::time_point until, bool untilWindow)
             if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
                 continue;
             // Stamped as the event arrives: the wait below is woken by it.
-            if (!m_firstWindowMs)
+            if (!m_firstWindowMs) {
                 m_firstWindowMs = std::chrono::duration<double, std::milli>(Clock::now() - m_started).count();
+                m_peakAtWindowKiB = peakResidentKiB(m_pid);
+            }
             ++m_windows;
         }
         if (xcb_connection_has_error(m_x))

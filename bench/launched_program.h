@@ -26,6 +26,9 @@ public:
     // Milliseconds from just before the exec to the first top-level window
     // being mapped. Throws when the program ends first or is not that quick.
     double waitForWindow(std::chrono::milliseconds limit);
+    // Its peak resident memory as the first window was reported mapped, in
+    // KiB: what showing the window took, before anything it does next.
+    long peakAtWindowKiB() const { return m_peakAtWindowKiB; }
     // Lets the program run on, still noting its windows; throws if it ends.
     void wait(std::chrono::milliseconds duration);
     int windowsMapped() const { return m_windows; }
@@ -41,5 +44,6 @@ private:
     pid_t m_pid = -1;
     std::chrono::steady_clock::time_point m_started;
     std::optional<double> m_firstWindowMs;
+    long m_peakAtWindowKiB = 0;
     int m_windows = 0;
 };

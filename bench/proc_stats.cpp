@@ -72,6 +72,11 @@ long residentKiB(pid_t pid)
     return statusField(procDir(pid) / "status", "VmRSS");
 }
 
+long peakResidentKiB(pid_t pid)
+{
+    return statusField(procDir(pid) / "status", "VmHWM");
+}
+
 int openDescriptors(pid_t pid)
 {
     int count = 0;

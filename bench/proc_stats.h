@@ -26,4 +26,6 @@ struct Usage {
 Usage usageBetween(const ThreadSnapshot &before, const ThreadSnapshot &after);
 
 long residentKiB(pid_t pid);
+// The most it has held resident so far.
+long peakResidentKiB(pid_t pid);
 int openDescriptors(pid_t pid);

@@ -9,6 +9,8 @@
 #
 # BENCH_NOTE, when set, is added to the table's note on the machine's load
 # (say whether others were building or testing on it at the time).
+# BENCH_BEFORE, when set, names an earlier results file (one of the program
+# before a change): its figures are shown beside this run's, row by row.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -88,7 +90,7 @@ run() {
     echo "bench: $name took $((SECONDS - began)) s" >&2
 }
 run startup "$bin/bench_startup" "$startup_runs" "$build/velmora" "$bin/bench_bare_window"
-run cpu "$bin/bench_cpu" "$cpu_seconds" "$bin/bench_session" "$bin/bench_bare_window"
+run cpu "$bin/bench_cpu" "$cpu_seconds" "$build/velmora" "$bin/bench_session" "$bin/bench_bare_window"
 server_name() { pactl info 2>/dev/null | sed -n 's/^Server Name: //p'; }
 case "$(server_name)" in
     *PipeWire*) run latency "$bin/bench_latency" "$latency_plays" PipeWire ;;
@@ -134,11 +136,25 @@ sound_server=$(server_name)
     echo "| sound server, display | ${sound_server:-?} (its default sink; a private PipeWire stack's for the rows on PipeWire), Xvfb |"
     echo "| load | load average (1, 5, 15 min) $load_before at the start, $load_after at the end; the processors were $busy_share % busy over the run, this run included.${BENCH_NOTE:+ $BENCH_NOTE} |"
     echo
-    echo "| figure | Velmora | baseline | ratio |"
-    echo "| --- | --- | --- | --- |"
-    cat "$rows"
+    if [ -n "${BENCH_BEFORE:-}" ]; then
+        echo "| figure | before: Velmora | before: baseline | before: ratio | Velmora | baseline | ratio |"
+        echo "| --- | --- | --- | --- | --- | --- | --- |"
+        # Rows are matched by their figure's words; one the earlier file
+        # lacks shows a dash.
+        awk -F' [|] ' 'NR == FNR { if (NF == 4) before[substr($1, 3)] = $2 " | " $3 " | " substr($4, 1, length($4) - 2); next }
+            { figure = substr($1, 3); was = (figure in before) ? before[figure] : "— | — | —"
+              print "| " figure " | " was " | " $2 " | " $3 " | " $4 }' "$BENCH_BEFORE" "$rows"
+    else
+        echo "| figure | Velmora | baseline | ratio |"
+        echo "| --- | --- | --- | --- |"
+        cat "$rows"
+    fi
     echo
-    echo "Baselines: a bare Qt 6 window (start-up, memory, waiting), gst-launch-1.0 playing the same file"
+    if [ -n "${BENCH_BEFORE:-}" ]; then
+        echo "The before columns come from \`$BENCH_BEFORE\`, which says when, on what machine and under what load they were measured."
+        echo
+    fi
+    echo "Baselines: a bare Qt 6 window (start-up, memory, idling, waiting), gst-launch-1.0 playing the same file"
     echo "(playing), the same media device told to play directly (sound latency), a plain repeating"
     echo "QTimer ticking beside the engine (ticks). Ratio: Velmora ÷ baseline."
 } >"$out"

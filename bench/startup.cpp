@@ -17,6 +17,7 @@ using namespace std::chrono_literals;
 
 struct Sample {
     double startupMs;
+    double peakAtWindowMiB;
     double peakMiB;
 };
 
@@ -25,13 +26,14 @@ Sample launch(const QString &program)
     const StartDir dir(10, 0.5);
     LaunchedProgram launched(dir.path(), {program});
     const double startupMs = launched.waitForWindow(20s);
+    const double peakAtWindowMiB = double(launched.peakAtWindowKiB()) / 1024;
     // The window is activated just after it is shown: it reads its settings
     // then, and a missing or bad file would show a box, a second window.
     launched.wait(700ms);
     if (launched.windowsMapped() != 1)
         throw std::runtime_error(program.toStdString() + " mapped " + std::to_string(launched.windowsMapped())
                                  + " windows (a message box?)");
-    return {startupMs, double(launched.terminate()) / 1024};
+    return {startupMs, peakAtWindowMiB, double(launched.terminate()) / 1024};
 }
 
 } // namespace
@@ -50,18 +52,21 @@ int main(int argc, char *argv[])
         // shared libraries from disk.
         launch(velmora);
         launch(bare);
-        std::vector<double> startV, startB, memV, memB;
+        std::vector<double> startV, startB, shownV, shownB, memV, memB;
         for (int run = 0; run < runs; ++run) {
             const Sample v = launch(velmora);
             const Sample b = launch(bare);
             startV.push_back(v.startupMs);
             startB.push_back(b.startupMs);
+            shownV.push_back(v.peakAtWindowMiB);
+            shownB.push_back(b.peakAtWindowMiB);
             memV.push_back(v.peakMiB);
             memB.push_back(b.peakMiB);
         }
         const std::string of = " of " + std::to_string(runs);
         printRow("Start-up, exec to window mapped, median" + of + " (ms)", median(startV), median(startB), 1);
         printRow("Start-up, slowest" + of + " (ms)", maximum(startV), maximum(startB), 1);
+        printRow("Peak memory as the window is mapped, median" + of + " (MiB)", median(shownV), median(shownB), 1);
         printRow("Peak memory, max RSS, median" + of + " (MiB)", median(memV), median(memB), 1);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_startup: %s\n", error.what());

@@ -21,6 +21,8 @@ namespace {
 constexpr qint64 openTimeoutMs = 5000;
 // Pausing only waits for the sink to take the buffer in flight.
 constexpr GstClockTime stopTimeout = 2 * GST_SECOND;
+// How long one look at the pipeline answers position and length.
+constexpr qint64 answerLifetimeMs = 5;
 
 struct GErrorFree {
     void operator()(GError *error) const { g_error_free(error); }
@@ -40,7 +42,8 @@ using MessagePtr = std::unique_ptr<GstMessage, MessageUnref>;
 void initialiseGStreamer()
 {
     // gst_init_check is safe to repeat, but its failure text is only given
-    // the first time: keep it for every later device.
+    // the first time: keep it for every later device. A thread that comes
+    // while another initialises waits here for the outcome.
     static const QString failure = [] {
         GError *raw = nullptr;
         if (gst_init_check(nullptr, nullptr, &raw))
@@ -75,11 +78,6 @@ qint64 toMs(gint64 ns) { return ns / gint64(GST_MSECOND); }
 
 } // namespace
 
-GstMediaDevice::GstMediaDevice()
-{
-    initialiseGStreamer();
-}
-
 GstMediaDevice::~GstMediaDevice()
 {
     close();
@@ -88,6 +86,7 @@ GstMediaDevice::~GstMediaDevice()
 void GstMediaDevice::open(const QString &fileName)
 {
     close();
+    initialiseGStreamer();
     try {
         openPipeline(fileName);
         waitForPreroll();
@@ -167,6 +166,7 @@ void GstMediaDevice::play()
         gst_message_unref(stale);
     m_ended = false;
     m_lastPosition = 0;
+    m_lookedAt.invalidate();
     gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
 }
 
@@ -176,6 +176,7 @@ void GstMediaDevice::stop()
         return;
     gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
     gst_element_get_state(m_pipeline, nullptr, nullptr, stopTimeout);
+    m_lookedAt.invalidate();
 }
 
 void GstMediaDevice::close()
@@ -195,6 +196,7 @@ void GstMediaDevice::release()
     m_ended = false;
     m_lastPosition = 0;
     m_length = 0;
+    m_lookedAt.invalidate();
 }
 
 void GstMediaDevice::abandonPipeline()
@@ -215,12 +217,9 @@ qint64 GstMediaDevice::position()
 {
     if (!m_pipeline)
         return 0;
-    readBus();
+    update();
     if (m_ended)
         return m_length;
-    gint64 ns = 0;
-    if (gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &ns) && ns >= 0)
-        m_lastPosition = toMs(ns);
     // The sink's clock may run a little past the last sample.
     return m_length > 0 ? std::min(m_lastPosition, m_length) : m_lastPosition;
 }
@@ -229,10 +228,25 @@ qint64 GstMediaDevice::length()
 {
     if (!m_pipeline)
         return 0;
-    readBus();
-    if (!m_ended)
-        queryDuration();
+    update();
     return m_length;
+}
+
+void GstMediaDevice::update()
+{
+    // A watcher asks position and length several times in a row, within
+    // microseconds; each query goes down to the sound server's clock. One
+    // look answers them all for a moment far shorter than a poll interval.
+    if (m_lookedAt.isValid() && !m_lookedAt.hasExpired(answerLifetimeMs))
+        return;
+    readBus();
+    if (!m_ended) {
+        queryDuration();
+        gint64 ns = 0;
+        if (gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &ns) && ns >= 0)
+            m_lastPosition = toMs(ns);
+    }
+    m_lookedAt.start();
 }
 
 qint64 GstMediaDevice::queryDuration()

@@ -2,6 +2,8 @@
 
 #include "platform/media_device.h"
 
+#include <QElapsedTimer>
+
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
 typedef struct _GstMessage GstMessage;
@@ -9,12 +11,16 @@ typedef struct _GstMessage GstMessage;
 // Plays one local file at a time through a GStreamer playbin, audio only, on
 // the default audio sink; with no sound server to reach, that sink falls back
 // to a silent one that keeps time, so a file still plays to its end.
-// open() waits 5 s at most and stop() 2 s. The bus is read on each position
-// or length call, so no main loop is needed.
+// open() waits 5 s at most and stop() 2 s. Position and length calls read the
+// bus and ask the pipeline, so no main loop is needed; calls that follow
+// within a few milliseconds share one look.
+//
+// GStreamer is initialised by the first open() of the process, on whichever
+// thread comes first, never before: a window can be shown without it. When it
+// cannot be initialised, every open() throws PlatformError with the reason.
 class GstMediaDevice : public MediaDevice {
 public:
-    // Throws PlatformError when GStreamer cannot be initialised.
-    GstMediaDevice();
+    GstMediaDevice() = default;
     ~GstMediaDevice() override;
     GstMediaDevice(const GstMediaDevice &) = delete;
     GstMediaDevice &operator=(const GstMediaDevice &) = delete;
@@ -34,6 +40,7 @@ private:
     void waitForPreroll();
     void abandonPipeline();
     void release();
+    void update();
     void readBus();
     void handle(GstMessage *message);
     void markEnded();
@@ -44,4 +51,5 @@ private:
     bool m_ended = false;
     qint64 m_lastPosition = 0;
     qint64 m_length = 0;
+    QElapsedTimer m_lookedAt; // when position and length were last asked of the pipeline
 };

@@ -188,10 +188,33 @@ std::optional<PulseOutputVolume::Sink> PulseOutputVolume::defaultSink(Call &call
     return sink;
 }
 
+void PulseOutputVolume::connectAhead()
+{
+    if (!m_loop)
+        return;
+    LoopLock lock(m_loop);
+    if (!m_context || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)))
+        beginConnecting();
+}
+
 bool PulseOutputVolume::connect(Call &call)
 {
-    if (m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY)
-        return true;
+    // A connection that is ready or still on its way is waited for.
+    if ((!m_context || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context))) && !beginConnecting())
+        return false;
+    const bool settled = call.waitUntil(m_context, [this] {
+        const pa_context_state_t state = pa_context_get_state(m_context);
+        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    });
+    if (!settled || pa_context_get_state(m_context) != PA_CONTEXT_READY) {
+        disconnect();
+        return false;
+    }
+    return true;
+}
+
+bool PulseOutputVolume::beginConnecting()
+{
     // A context that failed or lost its server is of no further use.
     disconnect();
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Velmora");
@@ -201,14 +224,6 @@ bool PulseOutputVolume::connect(Call &call)
     // No autospawn: starting a server is the desktop's business, and would
     // cost this call more than its time limit.
     if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        disconnect();
-        return false;
-    }
-    const bool settled = call.waitUntil(m_context, [this] {
-        const pa_context_state_t state = pa_context_get_state(m_context);
-        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
-    });
-    if (!settled || pa_context_get_state(m_context) != PA_CONTEXT_READY) {
         disconnect();
         return false;
     }

@@ -25,11 +25,16 @@ public:
     std::optional<ChannelLevels> read() override;
     void set(ChannelLevels levels) override;
 
+    // Begins connecting without waiting, so that the first call finds the
+    // connection made, or on its way and waits for it within its limit.
+    void connectAhead();
+
 private:
     class Call;
     struct Sink;
 
     bool connect(Call &call);
+    bool beginConnecting();
     void disconnect();
     std::optional<Sink> defaultSink(Call &call);
     bool finish(Call &call, pa_operation *operation);

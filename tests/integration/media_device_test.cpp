@@ -1,4 +1,5 @@
 #include "platform/gst_media_device.h"
+#include "platform/media_warm_up.h"
 #include "platform/platform_error.h"
 #include "tests/support/wait.h"
 #include "tests/support/wav_writer.h"
@@ -177,6 +178,23 @@ TEST_F(GstDevice, LetsGoOfTheFileWhenClosedOrReplaced)
     device.stop();
     device.close();
     expectClosed();
+}
+
+// The warm-up runs beside a play asked for at once: the play neither fails
+// nor waits for it, and the warm-up leaves no file behind.
+TEST_F(GstDevice, PlaysBesideTheWarmUpWhichLeavesNothingBehind)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const ScopedEnvironment temporaryFiles("TMPDIR", QFile::encodeName(scratch.path()));
+    {
+        MediaWarmUp warmUp;
+        warmUp.start();
+        warmUp.start();
+        device.open(tone("tone.wav", 0.3));
+        playToEnd();
+    }
+    EXPECT_TRUE(QDir(scratch.path()).isEmpty()) << QDir(scratch.path()).entryList().join(' ').toStdString();
 }
 
 struct BadFile {

@@ -153,6 +153,19 @@ TEST_F(OutputVolumeOnServer, LevelsSetAreOnTheSinkAndReadBackExactly)
     }
 }
 
+TEST_F(OutputVolumeOnServer, AConnectionBegunAheadServesTheFirstCalls)
+{
+    const std::optional<ChannelLevels> before = volume.read();
+    PulseOutputVolume ahead;
+    // Asked twice, as a second paint would: still one connection.
+    ahead.connectAhead();
+    ahead.connectAhead();
+    EXPECT_EQ(ahead.read(), before);
+    ahead.set({12345, 54321});
+    EXPECT_EQ(ahead.read(), (ChannelLevels{12345, 54321}));
+    EXPECT_EQ(volume.read(), (ChannelLevels{12345, 54321}));
+}
+
 TEST_F(OutputVolumeOnServer, ReadsWhatAnotherClientSet)
 {
     struct Case {
@@ -299,14 +312,20 @@ TEST(OutputVolumeWithoutServer, CallsGiveUpInTimeAndDoNothing)
 {
     SilentServer silent;
     const std::vector<std::string> addresses = {"unix:/nonexistent/velmora/native", silent.address()};
-    for (const std::string &address : addresses) {
-        SCOPED_TRACE(address);
-        ServerAddress pointed(address);
-        PulseOutputVolume volume(callLimit);
-        std::optional<ChannelLevels> levels{ChannelLevels{}};
-        EXPECT_LT(timed([&] { levels = volume.read(); }), muchLongerThanTheLimit);
-        EXPECT_EQ(levels, std::nullopt);
-        EXPECT_LT(timed([&] { volume.set({1000, 2000}); }), muchLongerThanTheLimit);
+    // A connection begun ahead that never settles must not hold the first
+    // call past its limit either.
+    for (const bool connectedAhead : {false, true}) {
+        for (const std::string &address : addresses) {
+            SCOPED_TRACE(address + (connectedAhead ? ", connected ahead" : ""));
+            ServerAddress pointed(address);
+            PulseOutputVolume volume(callLimit);
+            if (connectedAhead)
+                volume.connectAhead();
+            std::optional<ChannelLevels> levels{ChannelLevels{}};
+            EXPECT_LT(timed([&] { levels = volume.read(); }), muchLongerThanTheLimit);
+            EXPECT_EQ(levels, std::nullopt);
+            EXPECT_LT(timed([&] { volume.set({1000, 2000}); }), muchLongerThanTheLimit);
+        }
     }
 }
 
@@ -315,6 +334,7 @@ TEST(OutputVolumeWithoutServer, AServerThatComesUpOrComesBackIsUsedByTheNextCall
     PrivateServer server;
     ServerAddress pointed(server.address());
     PulseOutputVolume volume;
+    volume.connectAhead();
     EXPECT_EQ(volume.read(), std::nullopt);
 
     startServer(server);
