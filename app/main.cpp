@@ -2,12 +2,9 @@
 #include "app/instance_marker.h"
 #include "platform/dbus_sleep_inhibitor.h"
 #include "platform/display_connection.h"
-#include "platform/gst_media_device.h"
-#include "platform/media_warm_up.h"
 #include "platform/message_boxes.h"
 #include "platform/precise_timer_engine.h"
-#include "platform/pulse_output_volume.h"
-#include "platform/services_warm_up.h"
+#include "platform/sound_services.h"
 #include "platform/xdg_desktop_opener.h"
 #include "resources/texts.h"
 #include "ui/main_window.h"
@@ -26,16 +23,14 @@ int main(int argc, char *argv[])
     if (!mayStartIn(QDir::currentPath(), messages))
         return 0;
 
-    MediaWarmUp mediaWarmUp;
-    GstMediaDevice media;
-    PulseOutputVolume volume;
+    SoundServices sound;
     PreciseTimerEngine timers;
     XdgDesktopOpener desktop;
     DBusSleepInhibitor sleepInhibitor(texts::programRunning);
-    TForm1 form(Services{messages, timers, media, volume, desktop, sleepInhibitor});
+    TForm1 form(Services{messages, timers, sound.media, sound.volume, desktop, sleepInhibitor});
     messages.setParentWindow(&form);
     SessionEnd sessionEnd(app, form);
-    warmUpServicesAfterFirstPaint(form, mediaWarmUp, volume);
+    sound.warmUpAfterFirstPaint(form);
     form.show();
     app.exec();
     return 0;

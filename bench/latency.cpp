@@ -8,11 +8,8 @@
 #include "bench/start_dir.h"
 #include "bench/table.h"
 #include "platform/display_connection.h"
-#include "platform/services_warm_up.h"
-#include "platform/gst_media_device.h"
-#include "platform/media_warm_up.h"
 #include "platform/precise_timer_engine.h"
-#include "platform/pulse_output_volume.h"
+#include "platform/sound_services.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
@@ -140,9 +137,9 @@ int main(int argc, char *argv[])
         const StartDir dir(0, 0.3);
         QDir::setCurrent(dir.path());
         RecordingMessages messages;
-        MediaWarmUp mediaWarmUp;
-        GstMediaDevice media;
-        PulseOutputVolume volume;
+        SoundServices sound;
+        GstMediaDevice &media = sound.media;
+        PulseOutputVolume &volume = sound.volume;
         const std::optional<ChannelLevels> userLevel = volume.read();
         if (!userLevel)
             throw std::runtime_error("no sound server reachable");
@@ -151,7 +148,7 @@ int main(int argc, char *argv[])
         RecordingDesktop desktop;
         RecordingSleepInhibitor sleep;
         TForm1 form(Services{messages, timers, media, volume, desktop, sleep});
-        warmUpServicesAfterFirstPaint(form, mediaWarmUp, volume);
+        sound.warmUpAfterFirstPaint(form);
         form.show();
         runEventsUntil([&] { return !form.StartDir.isEmpty(); }, 10s, "the window's activation");
 

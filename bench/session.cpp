@@ -6,12 +6,9 @@
 //   bench_session --start        run from the settings in the working directory
 //   bench_session --play FILE    play FILE the way a double-click on a slot does
 #include "platform/display_connection.h"
-#include "platform/services_warm_up.h"
-#include "platform/gst_media_device.h"
-#include "platform/media_warm_up.h"
 #include "platform/handler_edge.h"
 #include "platform/precise_timer_engine.h"
-#include "platform/pulse_output_volume.h"
+#include "platform/sound_services.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/recording_sleep_inhibitor.h"
@@ -46,14 +43,14 @@ int main(int argc, char *argv[])
 
     RecordingMessages messages;
     messages.whileShown = [](const QString &text) { fail(QStringLiteral("the window showed a box: ") + text); };
-    MediaWarmUp mediaWarmUp;
-    GstMediaDevice media;
-    PulseOutputVolume volume;
+    SoundServices sound;
+    GstMediaDevice &media = sound.media;
+    PulseOutputVolume &volume = sound.volume;
     PreciseTimerEngine timers;
     RecordingDesktop desktop;
     RecordingSleepInhibitor sleep;
     TForm1 form(Services{messages, timers, media, volume, desktop, sleep});
-    warmUpServicesAfterFirstPaint(form, mediaWarmUp, volume);
+    sound.warmUpAfterFirstPaint(form);
     form.show();
 
     // Queued behind the activation that showing the window queued.

@@ -1,9 +1,8 @@
 // The window on the real media device, the real output volume and real
 // timers, heard through the default sink's monitor.
-#include "platform/gst_media_device.h"
 #include "platform/handler_edge.h"
 #include "platform/precise_timer_engine.h"
-#include "platform/pulse_output_volume.h"
+#include "platform/sound_services.h"
 #include "playback/level_mapping.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/private_sound_server.h"
@@ -52,8 +51,9 @@ bool near(double heard, double expected)
 struct RealWindow {
     ScratchWorkingDir startDir;
     RecordingMessages messages;
-    GstMediaDevice media;
-    PulseOutputVolume volume;
+    SoundServices sound;
+    GstMediaDevice &media = sound.media;
+    PulseOutputVolume &volume = sound.volume;
     PreciseTimerEngine timers;
     RecordingDesktop desktop;
     RecordingSleepInhibitor sleep;
@@ -227,7 +227,7 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     ServerAddress pointed(server.address());
     ASSERT_EQ(server.start().status, 0);
     RealWindow real;
-    auto &[startDir, messages, media, volume, timers, desktop, sleep, form] = real;
+    auto &[startDir, messages, sound, media, volume, timers, desktop, sleep, form] = real;
     for (int i = 0; i < TForm1::SlotCount; ++i) {
         const QString path = startDir.file(QStringLiteral("slot%1.wav").arg(i + 1));
         writeToneWav(path, 1.0, 440, amplitude);

@@ -1,7 +1,4 @@
-#include "platform/services_warm_up.h"
-
-#include "platform/media_warm_up.h"
-#include "platform/pulse_output_volume.h"
+#include "platform/sound_services.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -40,7 +37,7 @@ private:
 
 } // namespace
 
-void warmUpServicesAfterFirstPaint(QWidget &window, MediaWarmUp &media, PulseOutputVolume &volume)
+void SoundServices::warmUpAfterFirstPaint(QWidget &window)
 {
-    new FirstPaint(window, media, volume);
+    new FirstPaint(window, warmUp, volume);
 }
