@@ -1,11 +1,11 @@
 #include "app/application_title.h"
 #include "app/instance_marker.h"
+#include "platform/gio_desktop_opener.h"
 #include "platform/gst_media_device.h"
 #include "platform/handler_edge.h"
 #include "platform/message_boxes.h"
 #include "platform/precise_timer_engine.h"
 #include "platform/pulse_output_volume.h"
-#include "platform/xdg_desktop_opener.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
         return 1;
     PulseOutputVolume volume;
     PreciseTimerEngine timers;
-    XdgDesktopOpener desktop;
+    GioDesktopOpener desktop;
     TForm1 form(Services{messages, timers, *media, volume, desktop});
     messages.setParentWindow(&form);
     form.show();
