@@ -282,30 +282,35 @@ private:
     QTemporaryDir m_root;
 };
 
-TEST_F(Desktop, ABannerClickHandsTheHelpDocumentTwiceToTheDesktopsApplicationForHtml)
+struct DesktopHelp : Desktop {
+    // The program in a start directory holding the help document, on the
+    // given applications.
+    ChildProcess &launchWithHelp(const PrivateApplications &applications)
+    {
+        writeFile(startDir.filePath("ZT.cfg"), emptySlots());
+        writeFile(startDir.filePath("2.htm"), "<html><body>help</body></html>\n");
+        return launch(startDir.path(), applications.environment());
+    }
+};
+
+TEST_F(DesktopHelp, ABannerClickHandsTheHelpDocumentTwiceToTheDesktopsApplicationForHtml)
 {
-    writeFile(startDir.filePath("ZT.cfg"), emptySlots());
-    writeFile(startDir.filePath("2.htm"), "<html><body>help</body></html>\n");
     PrivateApplications applications(true);
-    ChildProcess &program = launch(startDir.path(), applications.environment());
+    ChildProcess &program = launchWithHelp(applications);
     const auto window = readyWindow(program, startDir.path());
     ASSERT_TRUE(window);
-
     display.click(*window, banner);
     ASSERT_TRUE(waitUntil([&] { return applications.opened().size() == 2; }, 30s)) << applications.opened().size();
     EXPECT_EQ(applications.opened(), QStringList(2, startDir.filePath("2.htm")));
     EXPECT_TRUE(display.windows(program.pid(), boxTitle).empty()) << "no failure is reported";
 }
 
-TEST_F(Desktop, WithNoApplicationForHtmlABannerClickReportsBothRequestsFailed)
+TEST_F(DesktopHelp, WithNoApplicationForHtmlABannerClickReportsBothRequestsFailed)
 {
-    writeFile(startDir.filePath("ZT.cfg"), emptySlots());
-    writeFile(startDir.filePath("2.htm"), "<html><body>help</body></html>\n");
     PrivateApplications applications(false);
-    ChildProcess &program = launch(startDir.path(), applications.environment());
+    ChildProcess &program = launchWithHelp(applications);
     const auto window = readyWindow(program, startDir.path());
     ASSERT_TRUE(window);
-
     display.click(*window, banner);
     for (int request = 1; request <= 2; ++request) {
         const auto message = display.waitForWindow(program.pid(), boxTitle);
