@@ -2,10 +2,10 @@
 #include "app/instance_marker.h"
 #include "platform/dbus_sleep_inhibitor.h"
 #include "platform/display_connection.h"
+#include "platform/gio_desktop_opener.h"
 #include "platform/message_boxes.h"
 #include "platform/precise_timer_engine.h"
 #include "platform/sound_services.h"
-#include "platform/xdg_desktop_opener.h"
 #include "resources/texts.h"
 #include "ui/main_window.h"
 #include "ui/session_end.h"
@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
 
     SoundServices sound;
     PreciseTimerEngine timers;
-    XdgDesktopOpener desktop;
+    GioDesktopOpener desktop;
     DBusSleepInhibitor sleepInhibitor(texts::programRunning);
     TForm1 form(Services{messages, timers, sound.media, sound.volume, desktop, sleepInhibitor});
     messages.setParentWindow(&form);

@@ -71,7 +71,62 @@ std::optional<QByteArray> findIn(const QByteArray &directory)
     return joinPath(directory, *std::min_element(found.begin(), found.end()));
 }
 
-std::optional<QByteArray> readWhole(const QByteArray &path)
+// Keeps of the bytes just read what the settings lines need: line ends up
+// to the last line's, each line's first longestKeptLine bytes, and nothing
+// from byte 26 on. Tells whether everything needed is in.
+class SettingsBytes {
+public:
+    bool take(QByteArrayView chunk)
+    {
+        while (!chunk.isEmpty()) {
+            // An LF right after a CR belongs to the line end, not to the
+            // next line's length.
+            if (m_lineJustEnded && chunk.front() == lineFeed) {
+                m_bytes.append(lineFeed);
+                chunk = chunk.sliced(1);
+            }
+            m_lineJustEnded = false;
+            const auto stop = std::find_if(chunk.begin(), chunk.end(),
+                                           [](char c) { return c == lineEnd || c == endOfFile; });
+            const qsizetype length = stop - chunk.begin();
+            const qsizetype kept = std::min(length, longestKeptLine - m_lineLength);
+            m_bytes.append(chunk.first(kept));
+            m_lineLength += kept;
+            if (stop == chunk.end())
+                return false;
+            if (*stop == endOfFile)
+                return true;
+            m_bytes.append(lineEnd);
+            m_lineLength = 0;
+            m_lineJustEnded = true;
+            if (++m_linesEnded == settingsLineCount)
+                return true;
+            chunk = chunk.sliced(length + 1);
+        }
+        return false;
+    }
+
+    const QByteArray &bytes() const { return m_bytes; }
+
+private:
+    static constexpr char lineEnd = '\r';
+    static constexpr char lineFeed = '\n';
+    static constexpr char endOfFile = 26;
+    // More than any name field can hold (32767 characters, three bytes each
+    // at most); a runaway line (a file with LF-only line ends reads as one)
+    // must not take the machine's memory with it.
+    static constexpr qsizetype longestKeptLine = 128 * 1024;
+
+    QByteArray m_bytes;
+    qsizetype m_lineLength = 0;
+    bool m_lineJustEnded = false;
+    int m_linesEnded = 0;
+};
+
+// Reads no further than the settings lines reach, so a huge file (a wrong
+// file renamed, a runaway script appending to it) costs neither memory nor
+// the time to read it.
+std::optional<QByteArray> readSettingsBytes(const QByteArray &path)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -80,11 +135,11 @@ std::optional<QByteArray> readWhole(const QByteArray &path)
             return std::nullopt;
         throw ioError(errno);
     }
-    QByteArray bytes;
+    SettingsBytes kept;
     char buffer[4096];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
+        if (got == 0 || (got > 0 && kept.take(QByteArrayView(buffer, got))))
             break;
         if (got < 0) {
             if (errno == EINTR)
@@ -93,16 +148,16 @@ std::optional<QByteArray> readWhole(const QByteArray &path)
             ::close(fd);
             throw ioError(error);
         }
-        bytes.append(buffer, got);
     }
     ::close(fd);
-    return bytes;
+    return kept.bytes();
 }
 
 // The file being written until it takes the settings file's name; whatever
 // ends its life early removes it.
 class TemporaryFile {
 public:
+    // Whether it could be made tells created(); why not, error().
     explicit TemporaryFile(const QByteArray &directory)
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -110,21 +165,26 @@ public:
                                     + QByteArray::number(QRandomGenerator::global()->generate(), 36);
             m_path = joinPath(directory, name);
             m_fd = ::open(m_path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd >= 0)
+            if (m_fd >= 0) {
+                m_created = true;
                 return;
-            if (errno != EEXIST)
-                throw ioError(errno);
+            }
+            m_error = errno;
+            if (m_error != EEXIST)
+                return;
         }
-        throw ioError(EEXIST);
     }
 
     ~TemporaryFile()
     {
         if (m_fd >= 0)
             ::close(m_fd);
-        if (!m_renamed)
+        if (m_created && !m_renamed)
             ::unlink(m_path.constData());
     }
+
+    bool created() const { return m_created; }
+    int error() const { return m_error; }
 
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
@@ -150,6 +210,8 @@ public:
 private:
     QByteArray m_path;
     int m_fd = -1;
+    int m_error = 0;
+    bool m_created = false;
     bool m_renamed = false;
 };
 
@@ -167,6 +229,36 @@ void writeAll(SaveCalls &calls, int fd, QByteArrayView bytes)
             throw ioError(ENOSPC);
         bytes = bytes.sliced(written);
     }
+}
+
+// Opened for writing and closed untouched: a settings file the user may not
+// write is "File access denied", though its directory would let a new file
+// take its name.
+void checkWritable(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw ioError(errno);
+    ::close(fd);
+}
+
+// Where no temporary file can be made beside it; a crash part-way leaves a
+// short file, which the next load reports.
+void writeInPlace(const QByteArray &path, QByteArrayView content, SaveCalls &calls)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        throw ioError(errno);
+    try {
+        writeAll(calls, fd, content);
+        if (calls.fsync(fd) != 0)
+            throw ioError(errno);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0)
+        throw ioError(errno);
 }
 
 // Saving through a symbolic link keeps the link and replaces what it
@@ -231,7 +323,7 @@ std::optional<SettingsLines> readSettingsFile(const QString &directory)
     const auto path = findIn(QFile::encodeName(directory));
     if (!path)
         return std::nullopt;
-    const auto bytes = readWhole(*path);
+    const auto bytes = readSettingsBytes(*path);
     if (!bytes)
         return std::nullopt;
     return decodeSettings(*bytes);
@@ -251,7 +343,16 @@ void writeSettingsFile(const QString &directory, const SettingsLines &lines, Sav
                                        : joinPath(directoryPath, settingsFileName);
     const QByteArray content = encodeSettings(lines);
 
+    if (existing)
+        checkWritable(target);
     TemporaryFile temporary(directoryOf(target));
+    if (!temporary.created()) {
+        const bool directoryRefuses = temporary.error() == EACCES || temporary.error() == EPERM;
+        if (!existing || !directoryRefuses)
+            throw ioError(temporary.error());
+        writeInPlace(target, content, calls);
+        return;
+    }
     struct stat old;
     if (existing && ::stat(target.constData(), &old) == 0)
         ::fchmod(temporary.fd(), old.st_mode & 07777);

@@ -25,6 +25,8 @@ std::optional<QString> findSettingsFile(const QString &directory);
 
 // The lines of the settings file in `directory`, or nothing when there is
 // none. Throws PlatformError when the file is there but cannot be read.
+// Reads no further than the lines reach, whatever the file's size; of a line
+// longer than any field holds, only the start is kept.
 std::optional<SettingsLines> readSettingsFile(const QString &directory);
 
 // The system calls a save makes that can fail on a sound file system too, so
@@ -40,7 +42,9 @@ public:
 // Replaces the settings file in `directory` (or creates "ZT.cfg") as a whole:
 // the new content goes to a temporary file beside it, reaches the disk, then
 // takes the old one's name. On failure the old file stays as it was, the
-// temporary file is gone, and PlatformError tells the system's error.
+// temporary file is gone, and PlatformError tells the system's error. A file
+// the user may not write is refused, not replaced; a writable one in a
+// directory that takes no new file is written over in place.
 void writeSettingsFile(const QString &directory, const SettingsLines &lines);
 void writeSettingsFile(const QString &directory, const SettingsLines &lines, SaveCalls &calls);
 

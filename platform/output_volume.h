@@ -3,10 +3,12 @@
 #include <QtGlobal>
 #include <optional>
 
-// The two channels of the machine's sound output, 0 (silent) .. 65535 (full).
+// The two channels of the machine's sound output, 0 (silent) .. 65535 (full),
+// and its mute flag: a muted output keeps its levels but is not heard.
 struct ChannelLevels {
     quint16 left = 0;
     quint16 right = 0;
+    bool muted = false;
     friend bool operator==(const ChannelLevels &, const ChannelLevels &) = default;
 };
 

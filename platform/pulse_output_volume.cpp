@@ -137,9 +137,9 @@ std::optional<ChannelLevels> PulseOutputVolume::read()
     const std::optional<Sink> sink = defaultSink(call);
     if (!sink)
         return std::nullopt;
-    if (sink->muted)
-        return ChannelLevels{};
-    return levelsFromSinkVolume(sink->volume, sink->map);
+    ChannelLevels levels = levelsFromSinkVolume(sink->volume, sink->map);
+    levels.muted = sink->muted;
+    return levels;
 }
 
 void PulseOutputVolume::set(ChannelLevels levels)
@@ -154,15 +154,22 @@ void PulseOutputVolume::set(ChannelLevels levels)
     // Addressed by the name just read, so the volume built for this sink's
     // channel map cannot land on another sink made default in between.
     const pa_cvolume volume = sinkVolumeFromLevels(levels, sink->map);
+    const auto setMute = [&](bool muted) {
+        Outcome outcome{m_loop};
+        return finish(call, pa_context_set_sink_mute_by_name(m_context, sink->name.c_str(), muted, onSuccess, &outcome))
+               && outcome.succeeded;
+    };
+    // Muted before the level changes and unmuted after it, so the output is
+    // never heard for a moment at a level it is not meant to be heard at.
+    if (levels.muted && !sink->muted && !setMute(true))
+        return;
     Outcome volumeSet{m_loop};
     if (!finish(call, pa_context_set_sink_volume_by_name(m_context, sink->name.c_str(), &volume,
                                                          onSuccess, &volumeSet))
         || !volumeSet.succeeded)
         return;
-    if (sink->muted) {
-        Outcome unmuted{m_loop};
-        finish(call, pa_context_set_sink_mute_by_name(m_context, sink->name.c_str(), 0, onSuccess, &unmuted));
-    }
+    if (!levels.muted && sink->muted)
+        setMute(false);
 }
 
 std::optional<PulseOutputVolume::Sink> PulseOutputVolume::defaultSink(Call &call)

@@ -13,8 +13,8 @@ struct pa_threaded_mainloop;
 // a call finding no connection makes one attempt to connect, so a server
 // that comes up later is used from the next call on.
 //
-// Setting a level also clears the sink's mute flag, so the level is what
-// is heard; a muted sink reads as silent (0, 0).
+// The sink's mute flag is read and set with its levels, so a muted sink
+// given back what was read from it is muted at its own levels again.
 class PulseOutputVolume : public OutputVolume {
 public:
     explicit PulseOutputVolume(std::chrono::milliseconds callLimit = std::chrono::milliseconds(1000));

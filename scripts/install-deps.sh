@@ -11,6 +11,7 @@ packages=(
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
     libpulse-dev pulseaudio pulseaudio-utils
+    libglib2.0-dev shared-mime-info
     libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev desktop-file-utils
     gstreamer1.0-tools

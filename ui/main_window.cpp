@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -66,6 +67,30 @@ void colourise(QWidget *widget, const QColor &ground, const QColor &text)
         pal.setColor(role, text);
     widget->setPalette(pal);
     widget->setAutoFillBackground(true);
+}
+
+// The window's and the panels' colours reach every control on them through
+// the palette; a control the design leaves uncoloured holds the desktop's
+// own in every role, so it looks as on any other window of the desktop.
+void keepDesktopLook(QWidget *widget)
+{
+    QPalette pal = QApplication::palette(widget);
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            pal.setBrush(g, r, pal.brush(g, r));
+        }
+    }
+    widget->setPalette(pal);
+}
+
+// Only the text box takes the field's colours; the arrows keep the desktop's.
+void colouriseSpinField(SpinField *field, const QColor &ground)
+{
+    colourise(field->edit(), ground, yellow);
+    keepDesktopLook(field->upButton());
+    keepDesktopLook(field->downButton());
 }
 
 void setTextColour(QWidget *widget, const QColor &colour)
@@ -173,6 +198,7 @@ void TForm1::buildControls()
 
     Button1 = make<QPushButton>("Button1", this, texts::play);
     Button1->setFont(arial(13, {.bold = true, .fixedPitch = true}));
+    keepDesktopLook(Button1);
     setTextColour(Button1, yellow);
     Button1->setCursor(Qt::PointingHandCursor);
     Button1->setToolTip(texts::playHint);
@@ -192,7 +218,7 @@ void TForm1::buildControls()
     status->place(StaticText1, {84, 3, 232, 24});
     SEzad = make<SpinField>("SEzad", Panel1, 24, 0, 1);
     SEzad->setFont(sansSerif(11));
-    colourise(SEzad->edit(), blue, yellow);
+    colouriseSpinField(SEzad, blue);
     status->place(SEzad, {222, 5, 40, 22});
 
     Panel2 = make<Panel>("Panel2", this, Panel::Border::Single, highlight());
@@ -202,9 +228,11 @@ void TForm1::buildControls()
     Label1->setGeometry(5, 0, 43, 19);
 
     Button2 = make<QPushButton>("Button2", this, texts::stop);
+    keepDesktopLook(Button2);
     window->place(Button2, {352, 97, 86, 21});
     connect(Button2, &QPushButton::clicked, this, [this] { handle(&TForm1::Button2Click); });
     Button3 = make<QPushButton>("Button3", this, texts::start);
+    keepDesktopLook(Button3);
     Button3->setToolTip(texts::startHint);
     window->place(Button3, {261, 97, 86, 21});
     connect(Button3, &QPushButton::clicked, this, [this] { handle(&TForm1::Button3Click); });
@@ -231,12 +259,14 @@ void TForm1::buildControls()
     options->place(Label4, {442, 9, 161, 18}, Anchor::FollowRight);
     CheckBox1 = make<QCheckBox>("CheckBox1", Panel4);
     CheckBox1->setFont(designFont(FontFamily::SansSerif, 16, {.bold = true, .underline = true}));
+    keepDesktopLook(CheckBox1);
     setTextColour(CheckBox1, red);
     CheckBox1->setChecked(true);
     CheckBox1->setCursor(Qt::PointingHandCursor);
     CheckBox1->setToolTip(texts::muteBoxHint);
     options->place(CheckBox1, {31, 11, 21, 17}, Anchor::FollowRight);
     CheckBox2 = make<QCheckBox>("CheckBox2", Panel4, texts::checkBoxIn);
+    keepDesktopLook(CheckBox2);
     CheckBox2->setCursor(Qt::PointingHandCursor);
     options->place(CheckBox2, {418, 11, 17, 17}, Anchor::FollowRight);
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { handle(&TForm1::CheckBox1Click); });
@@ -274,6 +304,7 @@ void TForm1::buildControls()
 void TForm1::buildSlotRows(AnchorLayout &window)
 {
     Button4 = make<QPushButton>("Button4", this, texts::next);
+    keepDesktopLook(Button4);
     Button4->setToolTip(texts::nextHint);
     connect(Button4, &QPushButton::clicked, this, [this] { handle(&TForm1::Button4Click); });
 
@@ -290,6 +321,7 @@ void TForm1::buildSlotRows(AnchorLayout &window)
     window.place(Button4, {443, 97, 86, 21});
     SEv = makeSpinColumn(window, {"SEv", 8, 4, texts::levelHint, 572, 33});
     SB1 = make<QScrollBar>("SB1", this, Qt::Vertical);
+    keepDesktopLook(SB1);
     SB1->setRange(0, 100);
     SB1->setSingleStep(1);
     SB1->setPageStep(1);
@@ -305,7 +337,7 @@ std::array<SpinField *, TForm1::SlotCount> TForm1::makeSpinColumn(AnchorLayout &
         fields[i] = new SpinField(column.maximum, column.value, 2, this);
         fields[i]->setObjectName(numbered(column.stem, i));
         fields[i]->setFont(sansSerif(11));
-        colourise(fields[i]->edit(), navy, yellow);
+        colouriseSpinField(fields[i], navy);
         fields[i]->setToolTip(column.hint);
         window.place(fields[i], {column.left, slotRowTop(i), column.width, slotRowHeight}, AnchorLayout::Anchor::FollowRight);
     }

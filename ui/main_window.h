@@ -41,6 +41,7 @@ public:
     QString CurrentFile;
     quint16 SavedLeft = 0;
     quint16 SavedRight = 0;
+    bool SavedMuted = false; // a muted output is given back muted
     QString AttachedField; // the spin field the adjuster moves, by name
 
     // Controls, in the order they are stacked (later ones lie above).

@@ -1,5 +1,6 @@
 // The machine's output volume during a run: silent while waiting, the slot's
-// level while it plays, silent or the user's own level in the pauses.
+// level while it plays (heard even where the user had muted the output),
+// silent or the user's own level and mute in the pauses.
 #include "ui/main_window.h"
 
 #include "platform/output_volume.h"
@@ -14,6 +15,7 @@ void TForm1::SaveAndMute()
     if (const std::optional<ChannelLevels> levels = m_services.volume.read()) {
         SavedLeft = levels->left;
         SavedRight = levels->right;
+        SavedMuted = levels->muted;
     }
     m_services.volume.set({0, 0});
 }
@@ -29,5 +31,5 @@ void TForm1::PauseVolume()
     if (CheckBox1->isChecked())
         m_services.volume.set({0, 0});
     else
-        m_services.volume.set({SavedLeft, SavedRight});
+        m_services.volume.set({SavedLeft, SavedRight, SavedMuted});
 }

@@ -3,6 +3,7 @@
 #include "app/integer_rule.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -82,7 +83,12 @@ void SpinEdit::mouseReleaseEvent(QMouseEvent *event)
 void SpinEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    emit focusLost();
+    // Only a move to another control of the window counts: switching to
+    // another application, a menu or a message box takes the focus for a
+    // while and hands it back to this field.
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        emit focusLost();
 }
 
 SpinField::SpinField(int maximum, int value, int maxTypedChars, QWidget *parent)

@@ -15,7 +15,7 @@ public:
 
 signals:
     void stepRequested(int delta);
-    void focusLost();
+    void focusLost(); // to another control of the window
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

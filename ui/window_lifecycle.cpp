@@ -14,7 +14,10 @@ void TForm1::FormActivate()
     // Fixed before anything can change the working directory: the file
     // browser moves it whenever the user picks another folder.
     StartDir = QDir::currentPath();
-    createMarker(StartDir);
+    // A marker that cannot be made (a read-only start directory) is reported,
+    // but the set-up is loaded all the same: the close saves the fields, and
+    // would otherwise write the designed defaults over the user's file.
+    handle([this] { createMarker(StartDir); });
     LoadSettings();
 }
 

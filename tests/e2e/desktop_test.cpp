@@ -15,6 +15,7 @@
 #include "tests/support/wav_writer.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ constexpr VirtualDisplay::Point startButton{261 + 43, 97 + 10};
 constexpr VirtualDisplay::Point stopButton{352 + 43, 97 + 10};
 // The box's indicator sits at its left end, inside Panel4 at 3,323.
 constexpr VirtualDisplay::Point muteBox{3 + 31 + 7, 323 + 11 + 8};
+constexpr VirtualDisplay::Point banner{260 + 183, 5 + 27};
 
 constexpr double amplitude = 0.5;
 constexpr double silence = 1e-3;
@@ -84,6 +86,16 @@ constexpr int slotCount = 6;
 constexpr int firstLevel = 3;
 // Long enough to be stopped while it sounds.
 constexpr double slot1Seconds = 3;
+
+// A settings file with no file in any slot, so the window starts without a
+// message.
+QByteArray emptySlots()
+{
+    QByteArray settings = "0\r\n";
+    for (int i = 0; i < slotCount; ++i)
+        settings += "\r\n6\r\n4\r\n";
+    return settings;
+}
 
 // A ring that plays at once: start delay 0, every pause 0, levels 3..8, each
 // slot a tone of its own in the start directory. Slot 2's name is Russian,
@@ -168,14 +180,16 @@ struct Desktop : testing::Test {
             std::cerr << "--- the program's output ---\n" << readAll(logs.filePath("velmora.log")).toStdString();
     }
 
-    ChildProcess &launch(const QString &dir)
+    ChildProcess &launch(const QString &dir, const std::vector<std::string> &environment = {})
     {
+        std::vector<std::string> full = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb",
+                                         "DBUS_SESSION_BUS_ADDRESS=" + sessionBus.address(),
+                                         "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.address()};
+        full.insert(full.end(), environment.begin(), environment.end());
         programs.push_back(std::make_unique<ChildProcess>(ChildProcess::Options{
             .arguments = {VELMORA_BINARY},
             .workingDirectory = QFile::encodeName(dir).toStdString(),
-            .environment = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb",
-                            "DBUS_SESSION_BUS_ADDRESS=" + sessionBus.address(),
-                            "DBUS_SYSTEM_BUS_ADDRESS=" + systemBus.address()},
+            .environment = full,
             .outputFile = QFile::encodeName(logs.filePath("velmora.log")).toStdString()}));
         return *programs.back();
     }
@@ -230,9 +244,7 @@ TEST_F(Desktop, AStartDirectoryTurnedReadOnlyKeepsTheWindowOpenUntilTheDesktopEn
     ScratchMount scratch;
     if (!scratch.mounted())
         GTEST_SKIP() << "no private mounts here (they need root)";
-    QByteArray settings = "0\r\n";
-    for (int i = 0; i < slotCount; ++i)
-        settings += "\r\n6\r\n4\r\n";
+    const QByteArray settings = emptySlots();
     writeFile(scratch.filePath("ZT.cfg"), settings);
     ChildProcess &program = launch(scratch.path());
     const auto window = readyWindow(program, scratch.path());
@@ -335,6 +347,86 @@ TEST_F(Desktop, AKilledProgramLeavesItsMarkerAndTheNextStartRefuses)
     const auto message = display.waitForWindow(next.pid(), boxTitle);
     ASSERT_TRUE(message);
     EXPECT_TRUE(display.windows(next.pid(), mainTitle).empty());
+}
+
+// The desktop's applications as GIO finds them through the XDG directories:
+// a private set, the system's MIME database (which tells an .htm file's
+// type) and nothing else. With a handler, the default application for HTML
+// is a script that notes each document it is asked to open.
+class PrivateApplications {
+public:
+    explicit PrivateApplications(bool htmlHandler)
+    {
+        QDir root(m_root.path());
+        for (const char *dir : {"data/applications", "config", "system"})
+            root.mkpath(QString::fromLatin1(dir));
+        QFile::link(QStringLiteral("/usr/share/mime"), root.filePath("system/mime"));
+        if (!htmlHandler)
+            return;
+        const QString script = root.filePath("record-open");
+        writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + QFile::encodeName(openedLog()) + "'\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(root.filePath("data/applications/velmora-test-recorder.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + QFile::encodeName(script)
+                      + " %f\nMimeType=text/html;\n");
+        writeFile(root.filePath("config/mimeapps.list"),
+                  "[Default Applications]\ntext/html=velmora-test-recorder.desktop\n");
+    }
+
+    std::vector<std::string> environment() const
+    {
+        const std::string root = QFile::encodeName(m_root.path()).toStdString();
+        return {"XDG_DATA_HOME=" + root + "/data", "XDG_CONFIG_HOME=" + root + "/config",
+                "XDG_DATA_DIRS=" + root + "/system"};
+    }
+
+    QStringList opened() const
+    {
+        return QString::fromLocal8Bit(readAll(openedLog())).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QString openedLog() const { return m_root.filePath("opened"); }
+
+    QTemporaryDir m_root;
+};
+
+struct DesktopHelp : Desktop {
+    // The program in a start directory holding the help document, on the
+    // given applications.
+    ChildProcess &launchWithHelp(const PrivateApplications &applications)
+    {
+        writeFile(startDir.filePath("ZT.cfg"), emptySlots());
+        writeFile(startDir.filePath("2.htm"), "<html><body>help</body></html>\n");
+        return launch(startDir.path(), applications.environment());
+    }
+};
+
+TEST_F(DesktopHelp, ABannerClickHandsTheHelpDocumentTwiceToTheDesktopsApplicationForHtml)
+{
+    PrivateApplications applications(true);
+    ChildProcess &program = launchWithHelp(applications);
+    const auto window = readyWindow(program, startDir.path());
+    ASSERT_TRUE(window);
+    display.click(*window, banner);
+    ASSERT_TRUE(waitUntil([&] { return applications.opened().size() == 2; }, 30s)) << applications.opened().size();
+    EXPECT_EQ(applications.opened(), QStringList(2, startDir.filePath("2.htm")));
+    EXPECT_TRUE(display.windows(program.pid(), boxTitle).empty()) << "no failure is reported";
+}
+
+TEST_F(DesktopHelp, WithNoApplicationForHtmlABannerClickReportsBothRequestsFailed)
+{
+    PrivateApplications applications(false);
+    ChildProcess &program = launchWithHelp(applications);
+    const auto window = readyWindow(program, startDir.path());
+    ASSERT_TRUE(window);
+    display.click(*window, banner);
+    for (int request = 1; request <= 2; ++request) {
+        const auto message = display.waitForWindow(program.pid(), boxTitle);
+        ASSERT_TRUE(message) << "request " << request << " is reported";
+        ASSERT_TRUE(closeBox(*message));
+    }
+    EXPECT_TRUE(display.isShown(*window));
 }
 
 struct DesktopSound : Desktop {

@@ -119,7 +119,6 @@ protected:
         ASSERT_EQ(info.status, 0) << "no sound server: start one with eval \"$(scripts/sound-server.sh start)\"";
         m_before = volume.read();
         ASSERT_TRUE(m_before);
-        m_mutedBefore = run("pactl get-sink-mute @DEFAULT_SINK@").output.find("yes") != std::string::npos;
     }
 
     void TearDown() override
@@ -127,15 +126,12 @@ protected:
         if (!m_before)
             return;
         volume.set(*m_before);
-        if (m_mutedBefore)
-            pactl("set-sink-mute @DEFAULT_SINK@ 1");
     }
 
     PulseOutputVolume volume;
 
 private:
     std::optional<ChannelLevels> m_before;
-    bool m_mutedBefore = false;
 };
 
 TEST_F(OutputVolumeOnServer, LevelsSetAreOnTheSinkAndReadBackExactly)
@@ -175,8 +171,9 @@ TEST_F(OutputVolumeOnServer, ReadsWhatAnotherClientSet)
     const std::vector<Case> cases = {
         {"set-sink-volume @DEFAULT_SINK@ 32768 16384", {levelFromPulseVolume(32768), levelFromPulseVolume(16384)}},
         {"set-sink-volume @DEFAULT_SINK@ 0 65536", {0, 65535}},
-        {"set-sink-volume @DEFAULT_SINK@ 150%", {65535, 65535}},
-        {"set-sink-mute @DEFAULT_SINK@ 1", {0, 0}},
+        {"set-sink-mute @DEFAULT_SINK@ 1", {0, 65535, true}},
+        {"set-sink-volume @DEFAULT_SINK@ 150%", {65535, 65535, true}},
+        {"set-sink-mute @DEFAULT_SINK@ 0", {65535, 65535}},
     };
     pactl("set-sink-mute @DEFAULT_SINK@ 0");
     for (const Case &c : cases) {
@@ -186,13 +183,23 @@ TEST_F(OutputVolumeOnServer, ReadsWhatAnotherClientSet)
     }
 }
 
-TEST_F(OutputVolumeOnServer, SettingALevelUnmutesTheSink)
+TEST_F(OutputVolumeOnServer, TheMuteFlagIsSetWithTheLevelsWhateverItWas)
 {
-    for (const ChannelLevels levels : {ChannelLevels{40000, 20000}, ChannelLevels{0, 0}}) {
-        pactl("set-sink-mute @DEFAULT_SINK@ 1");
-        volume.set(levels);
-        EXPECT_THAT(run("pactl get-sink-mute @DEFAULT_SINK@").output, testing::HasSubstr("Mute: no"));
-        EXPECT_EQ(volume.read(), levels);
+    const std::vector<ChannelLevels> cases = {
+        {45875, 45875, true}, {40000, 20000, false}, {0, 0, false}, {0, 0, true}, {65535, 1, true},
+    };
+    for (const bool mutedBefore : {false, true}) {
+        for (const ChannelLevels &levels : cases) {
+            SCOPED_TRACE(testing::Message() << levels.left << "/" << levels.right << (levels.muted ? " muted" : "")
+                                            << (mutedBefore ? " on a muted sink" : ""));
+            pactl(std::string("set-sink-mute @DEFAULT_SINK@ ") + (mutedBefore ? "1" : "0"));
+            volume.set(levels);
+            EXPECT_THAT(run("pactl get-sink-mute @DEFAULT_SINK@").output,
+                        testing::HasSubstr(levels.muted ? "Mute: yes" : "Mute: no"));
+            EXPECT_THAT(volumeSeenByPactl(),
+                        testing::ElementsAre(pulseVolumeFromLevel(levels.left), pulseVolumeFromLevel(levels.right)));
+            EXPECT_EQ(volume.read(), levels);
+        }
     }
 }
 

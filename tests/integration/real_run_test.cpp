@@ -175,6 +175,43 @@ TEST_F(RealRun, WithMuteInPausesTheOutputIsSilentBetweenPlays)
     form.Button2->click();
 }
 
+TEST_F(RealRun, AMutedOutputPlaysTheSlotsAndIsMutedAtItsOwnLevelInThePauses)
+{
+    for (int i = 0; i < TForm1::SlotCount; ++i) {
+        form.EF[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
+        form.ET[i]->setValue(0);
+        form.SEv[i]->setValue(5);
+    }
+    form.SEzad->setValue(0);
+    form.CheckBox1->setChecked(false);
+    const ChannelLevels mutedAt70{45875, 45875, true};
+    volume.set(mutedAt70);
+
+    recorder.start();
+    form.Button3->click();
+    std::vector<ChannelLevels> whilePlaying, inPauses;
+    bool wasPlaying = false;
+    ASSERT_TRUE(waitUntil([&] {
+        const bool playing = form.Timer3.isRunning();
+        if (playing != wasPlaying)
+            (playing ? whilePlaying : inPauses).push_back(volume.read().value_or(ChannelLevels{1, 1}));
+        wasPlaying = playing;
+        return inPauses.size() == 2;
+    }, 30s));
+    form.Button2->click();
+    QTest::qWait(300);
+    recorder.stop();
+
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), silence);
+    ASSERT_EQ(heard.size(), 2u) << "each slot is heard though the output was muted";
+    for (const SoundStretch &stretch : heard)
+        EXPECT_TRUE(near(stretch.left, heardAt(5))) << stretch.left;
+    for (const ChannelLevels &level : whilePlaying)
+        EXPECT_EQ(level, (ChannelLevels{levelToChannel(5), levelToChannel(5)}));
+    for (const ChannelLevels &level : inPauses)
+        EXPECT_EQ(level, mutedAt70) << "the user's own level and mute in the pauses";
+}
+
 TEST_F(RealRun, BadFilesGetAClearMessageAndOddNamesPlay)
 {
     const auto write = [&](const QString &name, const QByteArray &bytes) {

@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -226,6 +229,52 @@ TEST_F(MainWindow, FontsAreAskedForByPixelSizeWithAMetricCompatibleFallback)
         EXPECT_EQ(font.underline(), c.underline) << name;
         EXPECT_EQ(QFontInfo(font).family(), "Liberation Sans") << name;
     }
+}
+
+TEST_F(MainWindow, OnlyTheDesignedColoursShowAndUncolouredControlsLookAsTheDesktopDrawsThem)
+{
+    const auto button = [](QPushButton *control) {
+        return std::make_unique<QPushButton>(control->text());
+    };
+    const auto arrow = [](QToolButton *control) {
+        auto reference = std::make_unique<QToolButton>();
+        reference->setArrowType(control->arrowType());
+        return reference;
+    };
+    // As drawn, whatever image format the two grabs come in.
+    const auto look = [](QWidget *widget) { return widget->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    const auto checkBox = [](QCheckBox *control) {
+        auto reference = std::make_unique<QCheckBox>(control->text());
+        reference->setChecked(control->isChecked());
+        return reference;
+    };
+    auto scrollBar = std::make_unique<QScrollBar>(Qt::Vertical);
+    scrollBar->setRange(0, 100);
+    scrollBar->setPageStep(1);
+    const struct {
+        const char *what;
+        QWidget *control;
+        std::unique_ptr<QWidget> reference;
+    } cases[] = {
+        {"Button2", form->Button2, button(form->Button2)},
+        {"Button3", form->Button3, button(form->Button3)},
+        {"Button4", form->Button4, button(form->Button4)},
+        {"SB1", form->SB1, std::move(scrollBar)},
+        {"ET1's up arrow", form->ET[0]->upButton(), arrow(form->ET[0]->upButton())},
+        {"SEv6's down arrow", form->SEv[5]->downButton(), arrow(form->SEv[5]->downButton())},
+        {"SEzad's up arrow", form->SEzad->upButton(), arrow(form->SEzad->upButton())},
+        {"CheckBox1, only an indicator", form->CheckBox1, checkBox(form->CheckBox1)},
+        {"CheckBox2", form->CheckBox2, checkBox(form->CheckBox2)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.reference->setFont(c.control->font());
+        c.reference->resize(c.control->size());
+        EXPECT_EQ(look(c.control), look(c.reference.get()));
+    }
+
+    const QImage window = form->grab().toImage();
+    EXPECT_EQ(window.pixelColor(2, 264), QColor(0, 0, 255)) << "the bare window is blue";
 }
 
 TEST_F(MainWindow, OptionBoxesNameWhatTheyDo)

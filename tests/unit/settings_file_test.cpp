@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <optional>
 #include <ostream>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,6 +258,18 @@ TEST_F(SettingsFile, ReadsAWindows1251File)
     EXPECT_EQ(*lines, linesOf(expected));
 }
 
+TEST_F(SettingsFile, OfAnOverlongLineOnlyTheStartIsKeptAndTheNextLinesFollow)
+{
+    const QByteArray overlong(300 * 1024, 'x');
+    writeFile(path("ZT.cfg"), "1\r\n" + overlong + "\r\n6\r\n4\r\n");
+    const auto lines = readSettingsFile(dir.path());
+    ASSERT_TRUE(lines);
+    EXPECT_EQ((*lines)[1].size(), 128 * 1024);
+    EXPECT_EQ((*lines)[1], QString(128 * 1024, u'x'));
+    EXPECT_EQ((*lines)[2], "6");
+    EXPECT_EQ((*lines)[3], "4");
+}
+
 TEST_F(SettingsFile, WritesWhatReadsBack)
 {
     writeSettingsFile(dir.path(), someSettings);
@@ -429,6 +444,52 @@ TEST_F(SettingsFile, SystemErrorsSpeakTheProgramsTexts)
     }
 }
 
+// Whatever follows them, and however long the one line of a file without
+// line ends, reading the settings costs little memory. Each read runs in a
+// fresh process of its own, whose peak memory tells what the read took.
+TEST(SettingsFileSize, AHugeFileCostsNoMoreMemoryThanItsLinesNeed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QByteArray nineteen;
+    for (int line = 1; line <= settingsLineCount; ++line)
+        nineteen += QByteArray::number(line) + "\r\n";
+    const struct {
+        const char *what;
+        QByteArray start;
+        QString firstLine;
+    } cases[] = {
+        {"19 lines, then more", nineteen, "1"},
+        {"byte 26, then more", "5\r\n\x1a", "5"},
+        {"one line without an end", "", QString(128 * 1024, QChar(0))},
+    };
+    constexpr qint64 hugeSize = qint64(1) << 29; // 512 MiB, sparse: zero bytes, no line end
+    constexpr long allowedGrowthKiB = 64 * 1024;
+    const auto peakKiB = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        {
+            QFile file(dir.filePath("ZT.cfg"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.start);
+            ASSERT_TRUE(file.resize(hugeSize));
+        }
+        EXPECT_EXIT(
+            {
+                const long before = peakKiB();
+                const auto lines = readSettingsFile(dir.path());
+                const long grown = peakKiB() - before;
+                std::fprintf(stderr, "peak memory grew by %ld KiB\n", grown);
+                std::_Exit(lines && (*lines)[0] == c.firstLine && grown < allowedGrowthKiB ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+}
+
 TEST(SettingsFileOnAFullDisk, SaveFailsAsDiskFullAndKeepsTheOldFile)
 {
     ScratchMount disk("size=64k");
@@ -461,6 +522,7 @@ TEST(SettingsFileReadOnly, SaveIsDeniedAndTheOldFileStillReads)
         directory = disk.path();
     } else if (::geteuid() != 0) {
         writeSettingsFile(plain.path(), oldLines);
+        ASSERT_EQ(::chmod(QFile::encodeName(plain.filePath("ZT.cfg")), 0444), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(plain.path()), 0555), 0);
         directory = plain.path();
     } else {

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -75,6 +79,65 @@ TEST_F(SpinFieldKeys, AnOutOfRangeValueStandsUntilTheFocusLeaves)
     retype("-3");
     leave();
     EXPECT_EQ(pause->text(), "0");
+}
+
+TEST_F(SpinFieldKeys, OnlyAMoveToAnotherControlOfTheWindowBringsATypedValueIntoRange)
+{
+    const auto activate = [](QWidget *w) {
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+    };
+    const struct {
+        const char *what;
+        std::function<void()> takeAndGiveBack;
+    } passingAways[] = {
+        {"another application's window", [&] {
+             QWidget elsewhere;
+             elsewhere.show();
+             activate(&elsewhere);
+             activate(&window);
+         }},
+        {"a menu opening", [&] {
+             QMenu menu(&window);
+             menu.addAction("Copy");
+             menu.popup(window.mapToGlobal(QPoint(5, 5)));
+             QCoreApplication::processEvents();
+             menu.close();
+             QCoreApplication::processEvents();
+         }},
+        {"a message box over the window", [&] {
+             QMessageBox box(QMessageBox::NoIcon, "velmora", "text", QMessageBox::Ok, &window);
+             box.show();
+             activate(&box);
+             box.close();
+             activate(&window);
+         }},
+    };
+    retype("75");
+    for (const auto &c : passingAways) {
+        SCOPED_TRACE(c.what);
+        c.takeAndGiveBack();
+        EXPECT_EQ(pause->text(), "75");
+        EXPECT_TRUE(pause->edit()->hasFocus()) << "the focus came back to the field";
+    }
+
+    const struct {
+        const char *what;
+        std::function<void()> move;
+    } moves[] = {
+        {"Tab", [&] { QTest::keyClick(pause->edit(), Qt::Key_Tab); }},
+        {"a click on another control", [&] { QTest::mouseClick(other, Qt::LeftButton); }},
+        {"the program moving it", [&] { leave(); }},
+    };
+    for (const auto &c : moves) {
+        SCOPED_TRACE(c.what);
+        pause->edit()->setFocus();
+        retype("75");
+        c.move();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(pause->edit()->hasFocus());
+        EXPECT_EQ(pause->text(), "60");
+    }
 }
 
 TEST_F(SpinFieldKeys, AnEmptiedFieldIsZeroAndStaysEmpty)

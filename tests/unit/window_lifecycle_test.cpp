@@ -1,10 +1,13 @@
 #include "app/instance_marker.h"
+#include "app/settings_file.h"
 #include "tests/support/form_fixture.h"
 #include "tests/support/scratch_mount.h"
 #include "ui/file_browser.h"
+#include "ui/spin_field.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 
 namespace {
 
@@ -82,24 +85,38 @@ TEST_F(WindowLifecycle, AnEndOfTheSessionWhoseSaveFailsStillEndsAndKeepsTheOldFi
     EXPECT_EQ(file.readAll(), "2\r\n");
 }
 
-TEST_F(WindowLifecycle, AMarkerThatCannotBeCreatedShowsTheErrorBoxAndTheWindowGoesOn)
+// The user's set-up, so a test can tell it was loaded.
+void writeSetUp(const QString &directory)
+{
+    SettingsLines lines;
+    lines.fill(QStringLiteral("7"));
+    writeSettingsFile(directory, lines);
+}
+
+TEST_F(WindowLifecycle, AMarkerThatCannotBeCreatedShowsTheErrorBoxAndTheSettingsStillLoad)
 {
     ScratchMount readOnly;
-    if (!readOnly.mounted() || !readOnly.makeReadOnly())
+    if (!readOnly.mounted())
         GTEST_SKIP() << "mounting is not allowed here";
+    writeSetUp(readOnly.path());
+    ASSERT_TRUE(readOnly.makeReadOnly());
     QDir::setCurrent(readOnly.path());
     showAndActivate();
     EXPECT_EQ(form->StartDir, readOnly.path());
     EXPECT_EQ(messages.errors, QStringList{"File access denied"});
     EXPECT_EQ(messages.shown, QStringList{"File access denied."});
+    EXPECT_EQ(form->EF[5]->text(), "7");
+    EXPECT_EQ(form->SEv[5]->value(), 7);
     EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(WindowLifecycle, AMarkerPathTakenByAFolderIsReportedToo)
 {
     QDir().mkdir(startDir.file("flag.zt"));
+    writeSetUp(startDir.path());
     showAndActivate();
     EXPECT_EQ(messages.errors, QStringList{"Invalid filename"});
+    EXPECT_EQ(form->SEzad->value(), 7);
 }
 
 TEST(InstanceMarker, ASecondStartInTheSameDirectoryIsRefusedAndTheMarkerUntouched)

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs a test program as an ordinary user (nobody) when started as root, who
+# ignores file modes: read-only files and directories are only read-only for
+# someone else.
+set -euo pipefail
+if [ "$(id -u)" -ne 0 ]; then
+    exec "$@"
+fi
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+chown nobody:nogroup "$home"
+HOME="$home" setpriv --reuid=nobody --regid=nogroup --clear-groups "$@"

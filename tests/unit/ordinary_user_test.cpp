@@ -1,0 +1,127 @@
+// Read-only set-ups as an ordinary user meets them; run through
+// tests/as_ordinary_user.sh, since root ignores file modes.
+#include "app/settings_file.h"
+#include "tests/support/form_fixture.h"
+#include "ui/spin_field.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+QStringList entries(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                     QDir::Name);
+}
+
+void setMode(const QString &path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+SettingsLines allLines(const QString &text)
+{
+    SettingsLines lines;
+    lines.fill(text);
+    return lines;
+}
+
+void skipAsRoot()
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores file modes: run through tests/as_ordinary_user.sh";
+}
+
+struct ReadOnlySettings : testing::Test {
+    void SetUp() override { skipAsRoot(); }
+};
+
+TEST_F(ReadOnlySettings, AFileTheUserMayNotWriteIsRefusedAndOneInAClosedDirectoryIsWrittenInPlace)
+{
+    const QByteArray old = encodeSettings(allLines("1"));
+    const QByteArray saved = encodeSettings(allLines("2"));
+    const struct {
+        const char *what;
+        bool fileThere;
+        mode_t fileMode;
+        mode_t directoryMode;
+        QString error;
+        QByteArray after;
+    } cases[] = {
+        {"a read-only file", true, 0444, 0755, "File access denied", old},
+        {"a read-only file in a read-only directory", true, 0444, 0555, "File access denied", old},
+        {"a writable file in a read-only directory", true, 0644, 0555, "", saved},
+        {"no file in a read-only directory", false, 0, 0555, "File access denied", "<unreadable>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("ZT.cfg");
+        if (c.fileThere) {
+            writeSettingsFile(dir.path(), allLines("1"));
+            setMode(file, c.fileMode);
+        }
+        const QStringList before = entries(dir.path());
+        setMode(dir.path(), c.directoryMode);
+
+        QString error;
+        try {
+            writeSettingsFile(dir.path(), allLines("2"));
+        } catch (const PlatformError &e) {
+            error = e.text();
+        }
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(readFile(file), c.after);
+        EXPECT_EQ(entries(dir.path()), before) << "no temporary file is left";
+        setMode(dir.path(), 0755);
+    }
+}
+
+struct ReadOnlyStart : FormFixture {
+    void SetUp() override { skipAsRoot(); }
+    void TearDown() override { ::chmod(QFile::encodeName(startDir.path()).constData(), 0755); }
+};
+
+TEST_F(ReadOnlyStart, AReadOnlySettingsFileKeepsTheWindowOpenAndIsLeftAlone)
+{
+    writeSettingsFile(startDir.path(), allLines("3"));
+    const QByteArray old = readFile(startDir.file("ZT.cfg"));
+    setMode(startDir.file("ZT.cfg"), 0444);
+    showAndActivate();
+    form->EF[0]->setText("changed");
+
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(messages.shown, QStringList{"File access denied."});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(readFile(startDir.file("ZT.cfg")), old);
+}
+
+TEST_F(ReadOnlyStart, AReadOnlyStartDirectoryStillLoadsTheSetUpAndKeepsItOnClose)
+{
+    writeSettingsFile(startDir.path(), allLines("5"));
+    const QByteArray userSetUp = readFile(startDir.file("ZT.cfg"));
+    setMode(startDir.path(), 0555);
+    showAndActivate();
+    EXPECT_EQ(messages.shown, QStringList{"File access denied."}) << "the marker cannot be made";
+    EXPECT_EQ(form->EF[2]->text(), "5");
+    EXPECT_EQ(form->ET[2]->value(), 5);
+
+    EXPECT_TRUE(form->close()) << "the close succeeds";
+    EXPECT_EQ(readFile(startDir.file("ZT.cfg")), userSetUp) << "the user's set-up, not the designed defaults";
+    EXPECT_EQ(entries(startDir.path()), QStringList{"ZT.cfg"});
+}
+
+} // namespace
