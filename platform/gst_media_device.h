@@ -10,7 +10,8 @@ typedef struct _GstMessage GstMessage;
 // the default audio sink; with no sound server to reach, that sink falls back
 // to a silent one that keeps time, so a file still plays to its end.
 // open() waits 5 s at most and stop() 2 s. The bus is read on each position
-// or length call, so no main loop is needed.
+// or length call, so no main loop is needed. A file name that is not found
+// as UTF-8 is looked for in Windows-1251 bytes.
 class GstMediaDevice : public MediaDevice {
 public:
     // Throws PlatformError when GStreamer cannot be initialised.
@@ -42,6 +43,7 @@ private:
     GstElement *m_pipeline = nullptr;
     GstBus *m_bus = nullptr;
     bool m_ended = false;
+    bool m_atStart = false;
     qint64 m_lastPosition = 0;
     qint64 m_length = 0;
 };
