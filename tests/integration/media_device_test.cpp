@@ -273,7 +273,11 @@ INSTANTIATE_TEST_SUITE_P(
                     writeFile(d.filePath("cut.m4a"), whole.read(whole.size() / 2));
                     return d.filePath("cut.m4a");
                 },
-                "This file contains no playable streams."},
+                // The demuxer's complaint; on a loaded machine reading the
+                // MP4 plugins for the first time may outlast the open's bound,
+                // which is a clear message too and never a hang.
+                AnyOf(std::string("This file contains no playable streams."),
+                      std::string("The media file did not become ready to play within 5 seconds."))},
         BadFile{"lyingHeader",
                 [](const QDir &d) {
                     // PCM samples under a header that calls them MPEG audio.

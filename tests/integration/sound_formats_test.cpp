@@ -4,12 +4,14 @@
 // monitor. ffmpeg decodes each file too, as an independent judge of how long
 // it is audible.
 #include "platform/handler_edge.h"
+#include "platform/platform_error.h"
 #include "playback/level_mapping.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/raw_name.h"
 #include "tests/support/real_window.h"
 #include "tests/support/wait.h"
+#include "tests/support/wav_writer.h"
 #include "ui/file_browser.h"
 #include "ui/spin_field.h"
 
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -91,6 +94,26 @@ struct SoundFile {
 };
 
 void PrintTo(const SoundFile &file, std::ostream *os) { *os << file.label; }
+
+// GStreamer reads its plugins on the first open in a process, which on a
+// loaded machine (or under the sanitizers) may outlast the open's bound; the
+// tests judge playing, so that first open is made before them.
+class WarmMediaSystem : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        QTemporaryDir dir;
+        writeToneWav(dir.filePath("warm.wav"), 0.1, 440);
+        GstMediaDevice device;
+        for (int attempt = 0; attempt < 3 && !device.isOpen(); ++attempt) {
+            try {
+                device.open(dir.filePath("warm.wav"));
+            } catch (const PlatformError &) {
+            }
+        }
+    }
+};
+const auto *const warm = testing::AddGlobalTestEnvironment(new WarmMediaSystem);
 
 // The window, and an ear on the sink; the user's own level comes back after.
 struct ListeningWindow : RealWindow {
