@@ -1,6 +1,7 @@
 #include "app/file_existence.h"
 
-#include <QDir>
+#include "platform/disk_name.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -33,17 +34,15 @@ bool fileExists(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(path);
-    if (info.isFile())
+    if (isOrdinaryFile(diskName(path)))
         return true;
+    const QFileInfo info(path);
     const QString name = info.fileName();
     if (!isPattern(name))
         return false;
     const QRegularExpression pattern = patternExpression(name);
-    const QFileInfoList entries =
-        info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QFileInfo &entry : entries) {
-        if (pattern.match(entry.fileName()).hasMatch())
+    for (const QString &entry : filesIn(info.path())) {
+        if (pattern.match(entry).hasMatch())
             return true;
     }
     return false;

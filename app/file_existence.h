@@ -4,4 +4,5 @@
 
 // A path exists when an ordinary file of that name can be found. The last
 // component is matched as a pattern, so "*" and "?" in it match any entry.
+// Names in Windows-1251 bytes are found too.
 bool fileExists(const QString &path);

@@ -17,11 +17,3 @@ SettingsLines decodeSettings(QByteArrayView bytes);
 
 // Every line ended by CR LF.
 QByteArray encodeSettings(const SettingsLines &lines);
-
-// A line that is valid UTF-8 holding bytes above 127 is UTF-8, any other is
-// Windows-1251; 0x98, which Windows-1251 leaves undefined, reads as U+0098.
-QString decodeSettingsLine(QByteArrayView bytes);
-
-// Windows-1251 where that reads back as the same text, UTF-8 otherwise, so
-// that names the code page cannot hold are not mangled.
-QByteArray encodeSettingsLine(const QString &text);

@@ -1,13 +1,14 @@
 #include "platform/gst_media_device.h"
 
+#include "platform/disk_name.h"
 #include "platform/platform_error.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QtDebug>
 
 #include <gst/gst.h>
+#include <gst/pbutils/pbutils.h>
 
 #include <sys/stat.h>
 
@@ -46,8 +47,10 @@ void initialiseGStreamer()
     // while another initialises waits here for the outcome.
     static const QString failure = [] {
         GError *raw = nullptr;
-        if (gst_init_check(nullptr, nullptr, &raw))
+        if (gst_init_check(nullptr, nullptr, &raw)) {
+            gst_pb_utils_init();
             return QString();
+        }
         const ErrorPtr error(raw);
         return error ? QString::fromUtf8(error->message)
                      : QStringLiteral("The GStreamer media system could not be initialised.");
@@ -74,6 +77,15 @@ QString errorText(GstMessage *message)
                  : standardText(GST_CORE_ERROR, GST_CORE_ERROR_FAILED);
 }
 
+// A decoder or parser the file needs is not installed: the parts that were
+// missing, in GStreamer's description ("DVI ADPCM decoder"), tell the user
+// what to look for, where the error itself only says that something is.
+QString missingPartsText(const QStringList &missing)
+{
+    return QStringLiteral("This file's format needs a part of the media system that is not installed: %1.")
+        .arg(missing.join(QStringLiteral(", ")));
+}
+
 qint64 toMs(gint64 ns) { return ns / gint64(GST_MSECOND); }
 
 } // namespace
@@ -94,6 +106,7 @@ void GstMediaDevice::open(const QString &fileName)
         close();
         throw;
     }
+    m_atStart = true;
     queryDuration();
 }
 
@@ -101,7 +114,7 @@ void GstMediaDevice::openPipeline(const QString &fileName)
 {
     if (fileName.isEmpty())
         throw PlatformError(standardText(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND));
-    const QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
+    const QByteArray path = diskName(QFileInfo(fileName).absoluteFilePath());
 
     // filesrc opens whatever it is given, and open() on a FIFO with no writer
     // blocks inside set_state, beyond any timeout of ours; a device file would
@@ -134,21 +147,26 @@ void GstMediaDevice::waitForPreroll()
     const GstStateChangeReturn change = gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
     if (change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL)
         return;
-    if (change == GST_STATE_CHANGE_FAILURE) {
-        // The element that refused has posted why before set_state returned.
-        const MessagePtr error(gst_bus_pop_filtered(m_bus, GST_MESSAGE_ERROR));
-        throw PlatformError(error ? errorText(error.get())
-                                  : standardText(GST_CORE_ERROR, GST_CORE_ERROR_STATE_CHANGE));
-    }
-
-    const auto wanted = GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE);
+    // An element that refused has posted why before set_state returned, so
+    // a refusal needs no waiting.
+    const bool refused = change == GST_STATE_CHANGE_FAILURE;
+    QStringList missing;
+    const auto wanted = GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ELEMENT);
     while (const MessagePtr message{gst_bus_timed_pop_filtered(
-               m_bus, GstClockTime(std::max<qint64>(0, deadline.remainingTimeNSecs())), wanted)}) {
-        if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ERROR)
-            throw PlatformError(errorText(message.get()));
-        if (GST_MESSAGE_SRC(message.get()) == GST_OBJECT(m_pipeline))
+               m_bus, refused ? 0 : GstClockTime(std::max<qint64>(0, deadline.remainingTimeNSecs())), wanted)}) {
+        if (gst_is_missing_plugin_message(message.get())) {
+            const GCharPtr description(gst_missing_plugin_message_get_description(message.get()));
+            missing << QString::fromUtf8(description.get());
+        } else if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ERROR) {
+            throw PlatformError(missing.isEmpty() ? errorText(message.get()) : missingPartsText(missing));
+        } else if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ASYNC_DONE
+                   && GST_MESSAGE_SRC(message.get()) == GST_OBJECT(m_pipeline)) {
             return;
+        }
     }
+    if (refused)
+        throw PlatformError(missing.isEmpty() ? standardText(GST_CORE_ERROR, GST_CORE_ERROR_STATE_CHANGE)
+                                              : missingPartsText(missing));
     abandonPipeline();
     throw PlatformError(QStringLiteral("The media file did not become ready to play within %1 seconds.")
                             .arg(openTimeoutMs / 1000));
@@ -159,9 +177,13 @@ void GstMediaDevice::play()
     if (!m_pipeline)
         return;
     // The flush of the seek ends any run in progress; what that run left on
-    // the bus, its end above all, must not be taken for the new run's.
-    gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME,
-                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+    // the bus, its end above all, must not be taken for the new run's. A
+    // file just opened stands at its start already, and is not sought:
+    // some parsers (Sun .au) end a stream at once after a seek to 0.
+    if (!m_atStart)
+        gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME,
+                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+    m_atStart = false;
     while (GstMessage *stale = gst_bus_pop(m_bus))
         gst_message_unref(stale);
     m_ended = false;
@@ -220,8 +242,10 @@ qint64 GstMediaDevice::position()
     update();
     if (m_ended)
         return m_length;
-    // The sink's clock may run a little past the last sample.
-    return m_length > 0 ? std::min(m_lastPosition, m_length) : m_lastPosition;
+    // Only the end of the stream brings the position to the length: the
+    // sink's clock may run past the last sample, and a length known early
+    // may be an estimate that the stream outlasts.
+    return m_length > 0 ? std::min(m_lastPosition, m_length - 1) : m_lastPosition;
 }
 
 qint64 GstMediaDevice::length()
@@ -229,7 +253,11 @@ qint64 GstMediaDevice::length()
     if (!m_pipeline)
         return 0;
     update();
-    return m_length;
+    if (m_ended)
+        return m_length;
+    // Some streams (a Sun .au file, for one) tell their length only once they
+    // play, or never; until then no position may pass for the end.
+    return m_length > 0 ? m_length : unknownLength;
 }
 
 void GstMediaDevice::update()

@@ -13,7 +13,8 @@ typedef struct _GstMessage GstMessage;
 // to a silent one that keeps time, so a file still plays to its end.
 // open() waits 5 s at most and stop() 2 s. Position and length calls read the
 // bus and ask the pipeline, so no main loop is needed; calls that follow
-// within a few milliseconds share one look.
+// within a few milliseconds share one look. A file name that is not found as
+// UTF-8 is looked for in Windows-1251 bytes.
 //
 // GStreamer is initialised by the first open() of the process, on whichever
 // thread comes first, never before: a window can be shown without it. When it
@@ -49,6 +50,7 @@ private:
     GstElement *m_pipeline = nullptr;
     GstBus *m_bus = nullptr;
     bool m_ended = false;
+    bool m_atStart = false;
     qint64 m_lastPosition = 0;
     qint64 m_length = 0;
     QElapsedTimer m_lookedAt; // when position and length were last asked of the pipeline

@@ -18,8 +18,11 @@ public:
     virtual void play() = 0;
     virtual void stop() = 0; // returns once stopped
     virtual void close() = 0;
-    // Both 0 with nothing open; once the stream has ended, position == length.
-    // A stream that fails while playing counts as ended. Neither call blocks.
+    // Both 0 with nothing open. Position equals length only once the stream
+    // has ended, and then stays so; while the length is not known yet it is
+    // unknownLength. A stream that fails while playing counts as ended.
+    // Neither call blocks.
+    static constexpr qint64 unknownLength = -1;
     virtual qint64 position() = 0;
     virtual qint64 length() = 0;
 };

@@ -10,12 +10,18 @@ packages=(
     fonts-liberation
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+    # Decoders and parsers for the sound files users bring (README: What it
+    # stands on says which format needs which).
+    gstreamer1.0-plugins-bad gstreamer1.0-plugins-ugly gstreamer1.0-libav
     libpulse-dev pulseaudio pulseaudio-utils
     libglib2.0-dev shared-mime-info
     libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev desktop-file-utils
     gstreamer1.0-tools
     dbus-daemon dbus-session-bus-common
+    # Tests only: encoders that make the sound-format corpus, and sound
+    # files that Debian itself ships.
+    sox ffmpeg alsa-utils sound-theme-freedesktop
 )
 packages+=("$@")
 

@@ -1,5 +1,6 @@
 #include "ui/file_browser.h"
 
+#include "platform/disk_name.h"
 #include "platform/handler_edge.h"
 #include "platform/io_error.h"
 
@@ -138,8 +139,17 @@ void FileBrowser::fillFiles()
 {
     m_files->clear();
     const QIcon fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    const QStringList names = QDir(m_folder).entryList({QStringLiteral("*.wav")}, QDir::Files,
-                                                       QDir::Name | QDir::IgnoreCase);
+    // Read from the bytes on disk: a name in Windows-1251 is shown as such
+    // instead of being left out.
+    QStringList names;
+    for (const QString &name : filesIn(m_folder)) {
+        if (!name.startsWith(u'.') && QDir::match(QStringLiteral("*.wav"), name))
+            names << name;
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
     for (const QString &name : names) {
         auto *item = new QListWidgetItem(fileIcon, name, m_files);
         item->setSizeHint(QSize(-1, rowHeight));

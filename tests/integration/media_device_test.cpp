@@ -1,6 +1,7 @@
 #include "platform/gst_media_device.h"
 #include "platform/media_warm_up.h"
 #include "platform/platform_error.h"
+#include "tests/support/private_sound_server.h"
 #include "tests/support/wait.h"
 #include "tests/support/wav_writer.h"
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -128,6 +130,21 @@ TEST_F(GstDevice, PlaysAToneFromStartToEndAndStaysThere)
         << "no position between start and end was seen";
 
     std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(device.position(), device.length());
+}
+
+TEST_F(GstDevice, AFileThatTellsItsLengthOnlyWhilePlayingPlaysToItsLastSample)
+{
+    writeToneWav(dir.filePath("tone.wav"), 1.0, 440);
+    const QString path = dir.filePath("tone.au");
+    const CommandResult made = run("sox " + dir.filePath("tone.wav").toStdString() + " " + path.toStdString());
+    ASSERT_EQ(made.status, 0) << made.output;
+
+    device.open(path);
+    EXPECT_NE(device.position(), device.length()) << "taken for ended before it began";
+    const std::vector<qint64> seen = playToEnd();
+    EXPECT_GE(seen.size(), 5u) << "ended at once";
+    EXPECT_NEAR(device.length(), 1000, 50);
     EXPECT_EQ(device.position(), device.length());
 }
 
@@ -260,6 +277,47 @@ INSTANTIATE_TEST_SUITE_P(
                 // The parser's complaint, or the decoder's if it comes first.
                 AnyOf(std::string("The stream is of a different type than handled by this element."),
                       std::string("GStreamer encountered a general stream error."))},
+        BadFile{"truncatedM4a",
+                [](const QDir &d) {
+                    // The index of an .m4a file comes after its sound: the
+                    // first half of the file has none.
+                    writeToneWav(d.filePath("tone.wav"), 1.0, 440);
+                    const CommandResult made =
+                        run("ffmpeg -v error -i " + d.filePath("tone.wav").toStdString() + " -c:a aac "
+                            + d.filePath("whole.m4a").toStdString());
+                    EXPECT_EQ(made.status, 0) << made.output;
+                    QFile whole(d.filePath("whole.m4a"));
+                    EXPECT_TRUE(whole.open(QIODevice::ReadOnly));
+                    writeFile(d.filePath("cut.m4a"), whole.read(whole.size() / 2));
+                    return d.filePath("cut.m4a");
+                },
+                // The demuxer's complaint; on a loaded machine reading the
+                // MP4 plugins for the first time may outlast the open's bound,
+                // which is a clear message too and never a hang.
+                AnyOf(std::string("This file contains no playable streams."),
+                      std::string("The media file did not become ready to play within 5 seconds."))},
+        BadFile{"lyingHeader",
+                [](const QDir &d) {
+                    // PCM samples under a header that calls them MPEG audio.
+                    QByteArray bytes = toneWavBytes(0.5, 440);
+                    bytes[20] = 0x55;
+                    writeFile(d.filePath("lying.wav"), bytes);
+                    return d.filePath("lying.wav");
+                },
+                "No valid frames found before end of stream"},
+        BadFile{"undecodable",
+                [](const QDir &d) {
+                    // An experimental codec of ffmpeg's that nothing in
+                    // GStreamer decodes.
+                    writeToneWav(d.filePath("tone.wav"), 0.5, 440);
+                    const CommandResult made =
+                        run("ffmpeg -v error -i " + d.filePath("tone.wav").toStdString()
+                            + " -strict -2 -c:a sonic " + d.filePath("sonic.mkv").toStdString());
+                    EXPECT_EQ(made.status, 0) << made.output;
+                    return d.filePath("sonic.mkv");
+                },
+                "This file's format needs a part of the media system that is not installed: "
+                "audio/x-unknown decoder."},
         BadFile{"folder",
                 [](const QDir &d) {
                     d.mkdir("folder.wav");
@@ -282,6 +340,56 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 HasSubstr("Could not open file")}),
     [](const testing::TestParamInfo<BadFile> &info) { return std::string(info.param.label); });
+
+// A machine without the decoder a file needs, as a fresh system lacks the
+// plugin packages: the element is set aside for the test.
+class WithoutElement {
+public:
+    explicit WithoutElement(const char *name)
+        : m_feature(gst_registry_lookup_feature(gst_registry_get(), name))
+    {
+        EXPECT_TRUE(m_feature) << name << " is not installed";
+        if (m_feature) {
+            m_rank = gst_plugin_feature_get_rank(m_feature);
+            gst_plugin_feature_set_rank(m_feature, GST_RANK_NONE);
+        }
+    }
+    ~WithoutElement()
+    {
+        if (m_feature) {
+            gst_plugin_feature_set_rank(m_feature, m_rank);
+            gst_object_unref(m_feature);
+        }
+    }
+    WithoutElement(const WithoutElement &) = delete;
+    WithoutElement &operator=(const WithoutElement &) = delete;
+
+private:
+    GstPluginFeature *m_feature;
+    guint m_rank = 0;
+};
+
+TEST_F(GstDevice, AMissingDecoderIsNamedInPlainWords)
+{
+    writeToneWav(dir.filePath("tone.wav"), 0.5, 440);
+    const CommandResult made = run("sox " + dir.filePath("tone.wav").toStdString() + " -e ima-adpcm "
+                                   + dir.filePath("ima.wav").toStdString());
+    ASSERT_EQ(made.status, 0) << made.output;
+    {
+        const WithoutElement missing("adpcmdec");
+        try {
+            device.open(dir.filePath("ima.wav"));
+            FAIL() << "opened";
+        } catch (const PlatformError &e) {
+            EXPECT_EQ(e.text().toStdString(),
+                      "This file's format needs a part of the media system that is not installed: "
+                      "DVI ADPCM decoder.");
+        }
+        expectClosed();
+    }
+    device.open(dir.filePath("ima.wav"));
+    EXPECT_NEAR(device.length(), 500, 20);
+}
 
 // Files GStreamer still plays although they are not whole: they simply end.
 class GstDevicePlaysWhatIsThere : public GstDevice, public testing::WithParamInterface<int> {};

@@ -7,6 +7,7 @@
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/qt_printers.h"
+#include "tests/support/real_window.h"
 #include "tests/support/recording_desktop.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/recording_sleep_inhibitor.h"
@@ -44,21 +45,6 @@ bool near(double heard, double expected)
 {
     return std::abs(heard - expected) <= 0.1 * expected;
 }
-
-
-// The window on the real services of whichever sound server is reachable
-// when it is made, in a start directory of its own.
-struct RealWindow {
-    ScratchWorkingDir startDir;
-    RecordingMessages messages;
-    SoundServices sound;
-    GstMediaDevice &media = sound.media;
-    PulseOutputVolume &volume = sound.volume;
-    PreciseTimerEngine timers;
-    RecordingDesktop desktop;
-    RecordingSleepInhibitor sleep;
-    TForm1 form{Services{messages, timers, media, volume, desktop, sleep}};
-};
 
 struct RealRun : testing::Test, RealWindow {
     std::optional<ChannelLevels> userLevel = volume.read();

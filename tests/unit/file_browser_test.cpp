@@ -1,4 +1,6 @@
+#include "app/file_existence.h"
 #include "tests/support/form_fixture.h"
+#include "tests/support/raw_name.h"
 #include "ui/file_browser.h"
 
 #include <QComboBox>
@@ -27,6 +29,23 @@ TEST_F(FileBrowsing, ListsWaveFilesOfAnyCaseSortedWithoutHiddenOnes)
     QDir().mkdir(startDir.file("folder.wav"));
     form->FileBrowser1->enterFolder(startDir.path());
     EXPECT_EQ(listed(form->FileListBox1), (QStringList{"A.WAV", "b.wav", "c.Wav"}));
+}
+
+TEST_F(FileBrowsing, NamesInWindows1251BytesAreListedAndFoundAgain)
+{
+    const QByteArray folder = QFile::encodeName(startDir.path()) + '/';
+    const RawName bell(folder + "\xE7\xE2\xEE\xED\xEE\xEA.WAV"); // "звонок.WAV" in Windows-1251
+    const RawName song(folder + "\xCF\xE5\xF1\xED\xFF.txt");
+    touch(QStringLiteral("гимн.wav")); // in UTF-8
+    form->FileBrowser1->enterFolder(startDir.path());
+    ASSERT_EQ(listed(form->FileListBox1), (QStringList{QStringLiteral("гимн.wav"), QStringLiteral("звонок.WAV")}));
+
+    for (int row = 0; row < 2; ++row) {
+        form->FileListBox1->item(row)->setSelected(true);
+        EXPECT_TRUE(fileExists(form->FileBrowser1->fileName())) << row;
+    }
+    EXPECT_TRUE(fileExists(startDir.file(QStringLiteral("зв*.WAV"))));
+    EXPECT_FALSE(fileExists(startDir.file(QStringLiteral("звонок.wav"))));
 }
 
 TEST_F(FileBrowsing, TheFileNameIsTheSelectedEntrysFullPathOrNothing)

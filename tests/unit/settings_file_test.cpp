@@ -1,4 +1,5 @@
 #include "app/settings_file.h"
+#include "platform/program_text.h"
 #include "tests/support/scratch_mount.h"
 
 #include <QDir>
@@ -151,9 +152,9 @@ TEST(SettingsLineCodec, NamesGoInWindows1251WhenItHoldsThemAndInUtf8Otherwise)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray encoded = encodeSettingsLine(c.name);
+        const QByteArray encoded = encodeProgramText(c.name);
         EXPECT_EQ(encoded, c.cp1251 ? *c.cp1251 : c.name.toUtf8());
-        EXPECT_EQ(decodeSettingsLine(encoded), c.name);
+        EXPECT_EQ(decodeProgramText(encoded), c.name);
     }
 }
 
@@ -173,7 +174,7 @@ TEST(SettingsLineCodec, OnlyValidUtf8WithHighBytesReadsAsUtf8)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(decodeSettingsLine(c.bytes), c.text);
+        EXPECT_EQ(decodeProgramText(c.bytes), c.text);
     }
 }
 
@@ -182,9 +183,9 @@ TEST(SettingsLineCodec, EveryHighWindows1251ByteIsOneCharacterAndWritesBackAsIts
     for (int byte = 128; byte < 256; ++byte) {
         SCOPED_TRACE(byte);
         const QByteArray line(1, char(byte));
-        const QString text = decodeSettingsLine(line);
+        const QString text = decodeProgramText(line);
         EXPECT_EQ(text.size(), 1);
-        EXPECT_EQ(encodeSettingsLine(text), line);
+        EXPECT_EQ(encodeProgramText(text), line);
     }
 }
 
