@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -88,6 +89,48 @@ QString missingPartsText(const QStringList &missing)
 
 qint64 toMs(gint64 ns) { return ns / gint64(GST_MSECOND); }
 
+// A hold on a parser's buffers, let go once its decodebin has exposed every pad.
+struct ParserHold {
+    GstPad *pad;
+    gulong probe;
+};
+
+void releaseHold(GstElement *, gpointer data)
+{
+    auto *hold = static_cast<ParserHold *>(data);
+    if (hold->probe != 0)
+        gst_pad_remove_probe(hold->pad, std::exchange(hold->probe, 0));
+}
+
+void freeHold(gpointer data, GClosure *)
+{
+    auto *hold = static_cast<ParserHold *>(data);
+    gst_object_unref(hold->pad);
+    delete hold;
+}
+
+// aiffparse's source pad exists from the start, and its streaming thread
+// pushes the first buffer as soon as decodebin starts it, a moment before
+// decodebin holds the pad back until the stream's pads are all exposed and
+// linked. When the push wins (one open in five, measured) the parser stops
+// on "not linked", decodebin swallows the error and the file never becomes
+// ready. Its buffers are held here until decodebin says it has no more pads;
+// a flush, as on closing, lets go of one that never gets there.
+void holdParserUntilExposed(GstBin *, GstBin *decoder, GstElement *element, gpointer)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "aiffparse") != 0)
+        return;
+    GstPad *source = gst_element_get_static_pad(element, "src");
+    if (!source)
+        return;
+    const gulong probe = gst_pad_add_probe(
+        source, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER),
+        [](GstPad *, GstPadProbeInfo *, gpointer) { return GST_PAD_PROBE_OK; }, nullptr, nullptr);
+    g_signal_connect_data(decoder, "no-more-pads", G_CALLBACK(releaseHold), new ParserHold{source, probe}, freeHold,
+                          GConnectFlags(0));
+}
+
 } // namespace
 
 GstMediaDevice::~GstMediaDevice()
@@ -137,6 +180,7 @@ void GstMediaDevice::openPipeline(const QString &fileName)
     gst_object_ref_sink(m_pipeline);
     m_bus = gst_element_get_bus(m_pipeline);
 
+    g_signal_connect(m_pipeline, "deep-element-added", G_CALLBACK(holdParserUntilExposed), nullptr);
     g_object_set(m_pipeline, "uri", uri.get(), nullptr);
     gst_util_set_object_arg(G_OBJECT(m_pipeline), "flags", "audio");
 }

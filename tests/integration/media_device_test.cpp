@@ -148,6 +148,25 @@ TEST_F(GstDevice, AFileThatTellsItsLengthOnlyWhilePlayingPlaysToItsLastSample)
     EXPECT_EQ(device.position(), device.length());
 }
 
+// AIFF's parser once lost a race with the pipeline's linking in about one
+// open in five, and the file never became ready; twenty opens in a row
+// would almost surely meet it.
+TEST_F(GstDevice, AnAiffFileIsReadyEveryTimeItIsOpened)
+{
+    writeToneWav(dir.filePath("tone.wav"), 0.2, 440);
+    for (const char *encoding : {"-e signed -b 16 tone.aiff", "-e floating-point -b 32 tone.aifc"}) {
+        const CommandResult made =
+            run("cd " + dir.path().toStdString() + " && sox tone.wav " + encoding);
+        ASSERT_EQ(made.status, 0) << made.output;
+        const QString path = dir.filePath(QString::fromLatin1(encoding).section(' ', -1));
+        for (int open = 0; open < 20; ++open) {
+            ASSERT_NO_THROW(device.open(path)) << encoding << ", open " << open + 1;
+            EXPECT_NEAR(device.length(), 200, 20);
+        }
+        playToEnd();
+    }
+}
+
 TEST_F(GstDevice, PlayingAgainStartsOver)
 {
     device.open(tone("tone.wav", 0.5));
