@@ -42,7 +42,12 @@ QByteArray diskName(const QString &path)
     return utf8;
 }
 
-QStringList filesIn(const QString &folder)
+namespace {
+
+// The names in a folder whose full bytes pass the test, read as the program
+// reads its own strings.
+template <typename Keep>
+QStringList namesIn(const QString &folder, Keep keep)
 {
     const QByteArray where = diskName(folder.isEmpty() ? QStringLiteral(".") : folder) + '/';
     const std::unique_ptr<DIR, DirClose> dir(::opendir(where.constData()));
@@ -51,10 +56,25 @@ QStringList filesIn(const QString &folder)
         return names;
     while (const dirent *entry = ::readdir(dir.get())) {
         const QByteArray name(entry->d_name);
-        if (isOrdinaryFile(where + name))
+        if (name != "." && name != ".." && keep(where + name))
             names << decodeProgramText(name);
     }
     return names;
+}
+
+} // namespace
+
+QStringList filesIn(const QString &folder)
+{
+    return namesIn(folder, isOrdinaryFile);
+}
+
+QStringList foldersIn(const QString &folder)
+{
+    return namesIn(folder, [](const QByteArray &name) {
+        struct stat info {};
+        return ::stat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    });
 }
 
 bool isOrdinaryFile(const QByteArray &name)

@@ -18,5 +18,9 @@ QByteArray diskName(const QString &path);
 // included, in no particular order. Empty when the folder cannot be read.
 QStringList filesIn(const QString &folder);
 
+// The names of the folders (or links to them) in a folder, hidden ones
+// included, without "." and "..", in no particular order.
+QStringList foldersIn(const QString &folder);
+
 // Whether the bytes name an ordinary file (or a link to one).
 bool isOrdinaryFile(const QByteArray &name);

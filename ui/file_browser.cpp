@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QStorageInfo>
 #include <QStyle>
 
@@ -31,6 +30,22 @@ QListWidgetItem *addRow(QListWidget *list, const QString &text, const QString &p
 QString joined(const QString &folder, const QString &name)
 {
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+// Names as read from the disk, hidden ones left out, in the order a reader
+// expects whatever their letter case.
+QStringList visibleSorted(const QStringList &names)
+{
+    QStringList visible;
+    for (const QString &name : names) {
+        if (!name.startsWith(u'.'))
+            visible << name;
+    }
+    std::sort(visible.begin(), visible.end(), [](const QString &a, const QString &b) {
+        const int order = a.compare(b, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : a < b;
+    });
+    return visible;
 }
 
 } // namespace
@@ -65,7 +80,7 @@ QString FileBrowser::fileName() const
 void FileBrowser::enterFolder(const QString &path)
 {
     const QString target = QDir::cleanPath(QDir(path).absolutePath());
-    if (::chdir(QFile::encodeName(target).constData()) != 0)
+    if (::chdir(diskName(target).constData()) != 0)
         throw ioError(errno);
     m_folder = target;
     const int drive = driveIndexOf(target);
@@ -128,9 +143,8 @@ void FileBrowser::fillFolders()
         current = addRow(m_folders, QString(int(level + 1) * indentPerLevel, u' ') + parts[level], path);
     }
     const QString childIndent(int(parts.size() + 1) * indentPerLevel, u' ');
-    const QStringList children =
-        QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString &child : children)
+    // Read from the bytes on disk, as the files are.
+    for (const QString &child : visibleSorted(foldersIn(m_folder)))
         addRow(m_folders, childIndent + child, joined(m_folder, child));
     m_folders->setCurrentItem(current);
 }
@@ -141,16 +155,12 @@ void FileBrowser::fillFiles()
     const QIcon fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     // Read from the bytes on disk: a name in Windows-1251 is shown as such
     // instead of being left out.
-    QStringList names;
+    QStringList waves;
     for (const QString &name : filesIn(m_folder)) {
-        if (!name.startsWith(u'.') && QDir::match(QStringLiteral("*.wav"), name))
-            names << name;
+        if (QDir::match(QStringLiteral("*.wav"), name))
+            waves << name;
     }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const int order = a.compare(b, Qt::CaseInsensitive);
-        return order != 0 ? order < 0 : a < b;
-    });
-    for (const QString &name : names) {
+    for (const QString &name : visibleSorted(waves)) {
         auto *item = new QListWidgetItem(fileIcon, name, m_files);
         item->setSizeHint(QSize(-1, rowHeight));
     }

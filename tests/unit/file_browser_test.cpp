@@ -48,6 +48,24 @@ TEST_F(FileBrowsing, NamesInWindows1251BytesAreListedAndFoundAgain)
     EXPECT_FALSE(fileExists(startDir.file(QStringLiteral("звонок.wav"))));
 }
 
+TEST_F(FileBrowsing, AFolderNamedInWindows1251BytesIsListedEnteredAndItsFilesFound)
+{
+    const QByteArray folder = QFile::encodeName(startDir.path()) + "/\xEF\xE0\xEF\xEA\xE0"; // "папка"
+    const RawName inner(folder, RawName::Folder);
+    const RawName bell(folder + "/\xE7\xE2\xEE\xED\xEE\xEA.wav"); // "звонок.wav"
+    form->FileBrowser1->enterFolder(startDir.path());
+    const QStringList rows = listed(form->DirectoryListBox1);
+    ASSERT_EQ(rows.last().trimmed(), QStringLiteral("папка"));
+
+    emit form->DirectoryListBox1->itemActivated(form->DirectoryListBox1->item(int(rows.size()) - 1));
+    EXPECT_EQ(messages.errors, QStringList{});
+    EXPECT_EQ(form->FileBrowser1->folder(), QDir(startDir.path()).absolutePath() + QStringLiteral("/папка"));
+    EXPECT_EQ(listed(form->DirectoryListBox1).last().trimmed(), QStringLiteral("папка"));
+    ASSERT_EQ(listed(form->FileListBox1), QStringList{QStringLiteral("звонок.wav")});
+    form->FileListBox1->item(0)->setSelected(true);
+    EXPECT_TRUE(fileExists(form->FileBrowser1->fileName()));
+}
+
 TEST_F(FileBrowsing, TheFileNameIsTheSelectedEntrysFullPathOrNothing)
 {
     touch("one.wav");
