@@ -4,15 +4,15 @@
 // buses are private ones, with stand-ins of the sleep services where a test
 // needs them.
 #include "platform/pulse_output_volume.h"
+#include "playback/level_mapping.h"
+#include "testkit/monitor_recorder.h"
+#include "testkit/wav_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_sleep_services.h"
 #include "tests/support/private_bus.h"
-#include "playback/level_mapping.h"
-#include "tests/support/monitor_recorder.h"
-#include "tests/support/wait.h"
 #include "tests/support/scratch_mount.h"
 #include "tests/support/virtual_display.h"
-#include "tests/support/wav_writer.h"
+#include "tests/support/wait.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "platform/gst_media_device.h"
 #include "platform/media_warm_up.h"
 #include "platform/platform_error.h"
+#include "testkit/wav_writer.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/wait.h"
-#include "tests/support/wav_writer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/pulse_output_volume.h"
 #include "platform/pulse_volume_mapping.h"
-#include "tests/support/monitor_recorder.h"
+#include "testkit/monitor_recorder.h"
 #include "tests/support/private_sound_server.h"
 
 #include <gmock/gmock.h>

@@ -4,16 +4,16 @@
 #include "platform/precise_timer_engine.h"
 #include "platform/sound_services.h"
 #include "playback/level_mapping.h"
-#include "tests/support/monitor_recorder.h"
+#include "testkit/monitor_recorder.h"
+#include "testkit/recording_desktop.h"
+#include "testkit/recording_messages.h"
+#include "testkit/recording_sleep_inhibitor.h"
+#include "testkit/wav_writer.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/real_window.h"
-#include "tests/support/recording_desktop.h"
-#include "tests/support/recording_messages.h"
-#include "tests/support/recording_sleep_inhibitor.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/wait.h"
-#include "tests/support/wav_writer.h"
 #include "ui/gauge.h"
 #include "ui/main_window.h"
 #include "ui/spin_field.h"
@@ -250,7 +250,9 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     ServerAddress pointed(server.address());
     ASSERT_EQ(server.start().status, 0);
     RealWindow real;
-    auto &[startDir, messages, sound, media, volume, timers, desktop, sleep, form] = real;
+    auto &startDir = real.startDir;
+    auto &volume = real.volume;
+    auto &form = real.form;
     for (int i = 0; i < TForm1::SlotCount; ++i) {
         const QString path = startDir.file(QStringLiteral("slot%1.wav").arg(i + 1));
         writeToneWav(path, 1.0, 440, amplitude);
