@@ -9,6 +9,7 @@
 #include "bench/table.h"
 #include "platform/display_connection.h"
 #include "platform/precise_timer_engine.h"
+#include "testkit/heard_tone.h"
 #include "testkit/monitor_recorder.h"
 #include "testkit/real_services_window.h"
 
@@ -107,7 +108,7 @@ Ms onset(const SoundStretch &stretch, const std::vector<MonitorLevel> &levels)
 // Latency of each play: from its stamp to the onset of the first sound after it.
 std::vector<double> latencies(const std::vector<Ms> &stamps, const std::vector<MonitorLevel> &levels)
 {
-    const auto heard = MonitorRecorder::stretches(levels, 1e-3);
+    const auto heard = MonitorRecorder::stretches(levels, monitorSilence);
     std::vector<double> found;
     auto next = heard.begin();
     for (const Ms &stamp : stamps) {
