@@ -78,7 +78,7 @@ VirtualDisplay::VirtualDisplay()
         if (!m_display)
             throw std::runtime_error("cannot open the display " + m_name);
     } catch (...) {
-        stopServer();
+        removeServer();
         throw;
     }
 }
@@ -94,10 +94,10 @@ VirtualDisplay::~VirtualDisplay()
 {
     if (m_display)
         XCloseDisplay(m_display);
-    stopServer();
+    removeServer();
 }
 
-void VirtualDisplay::stopServer() const
+void VirtualDisplay::removeServer() const
 {
     displayScript(m_folder, "stop");
     std::error_code ignored;

@@ -50,7 +50,8 @@ public:
 
 private:
     void xdotool(const std::vector<std::string> &arguments) const;
-    void stopServer() const;
+    // Stops the server, if still there, and removes its folder.
+    void removeServer() const;
 
     std::string m_folder;
     std::string m_name;
