@@ -8,7 +8,7 @@
 #include "bench/proc_stats.h"
 #include "bench/start_dir.h"
 #include "bench/table.h"
-#include "tests/support/wav_writer.h"
+#include "testkit/wav_writer.h"
 
 #include <QStandardPaths>
 #include <QUrl>

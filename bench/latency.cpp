@@ -9,12 +9,9 @@
 #include "bench/table.h"
 #include "platform/display_connection.h"
 #include "platform/precise_timer_engine.h"
-#include "platform/sound_services.h"
-#include "tests/support/monitor_recorder.h"
-#include "tests/support/recording_desktop.h"
-#include "tests/support/recording_messages.h"
-#include "tests/support/recording_sleep_inhibitor.h"
-#include "ui/main_window.h"
+#include "testkit/heard_tone.h"
+#include "testkit/monitor_recorder.h"
+#include "testkit/real_services_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,18 +31,21 @@ using namespace std::chrono_literals;
 using Ms = std::chrono::duration<double, std::milli>;
 
 // The real timers, noting the moment each tick began when that tick opened
-// the media device: the tick that ended a pause and started a play.
+// the watched media device: the tick that ended a pause and started a play.
 class OpeningTicks : public TimerEngine {
 public:
-    OpeningTicks(const MediaDevice &media, const MonitorRecorder &recorder) : m_media(media), m_recorder(recorder) {}
+    explicit OpeningTicks(const MonitorRecorder &recorder) : m_recorder(recorder) {}
+
+    // The window is built on these timers before its device can be named.
+    void watch(const MediaDevice &media) { m_media = &media; }
 
     std::unique_ptr<TickSource> createSource(std::function<void()> onTick) override
     {
         return m_precise.createSource([this, onTick = std::move(onTick)] {
             const Ms at = m_recorder.elapsed();
-            const bool wasOpen = m_media.isOpen();
+            const bool wasOpen = m_media && m_media->isOpen();
             onTick();
-            if (!wasOpen && m_media.isOpen())
+            if (m_media && !wasOpen && m_media->isOpen())
                 ticks.push_back(at);
         });
     }
@@ -54,7 +54,7 @@ public:
 
 private:
     PreciseTimerEngine m_precise;
-    const MediaDevice &m_media;
+    const MediaDevice *m_media = nullptr;
     const MonitorRecorder &m_recorder;
 };
 
@@ -108,7 +108,7 @@ Ms onset(const SoundStretch &stretch, const std::vector<MonitorLevel> &levels)
 // Latency of each play: from its stamp to the onset of the first sound after it.
 std::vector<double> latencies(const std::vector<Ms> &stamps, const std::vector<MonitorLevel> &levels)
 {
-    const auto heard = MonitorRecorder::stretches(levels, 1e-3);
+    const auto heard = MonitorRecorder::stretches(levels, monitorSilence);
     std::vector<double> found;
     auto next = heard.begin();
     for (const Ms &stamp : stamps) {
@@ -136,19 +136,18 @@ int main(int argc, char *argv[])
         // Pauses of 0 minutes: each lasts the one tick that ends it.
         const StartDir dir(0, 0.3);
         QDir::setCurrent(dir.path());
-        RecordingMessages messages;
-        SoundServices sound;
-        GstMediaDevice &media = sound.media;
-        PulseOutputVolume &volume = sound.volume;
+        MonitorRecorder recorder;
+        OpeningTicks timers(recorder);
+        RealServicesWindow real(timers);
+        timers.watch(real.media);
+        RecordingMessages &messages = real.messages;
+        GstMediaDevice &media = real.media;
+        PulseOutputVolume &volume = real.volume;
+        TForm1 &form = real.form;
         const std::optional<ChannelLevels> userLevel = volume.read();
         if (!userLevel)
             throw std::runtime_error("no sound server reachable");
-        MonitorRecorder recorder;
-        OpeningTicks timers(media, recorder);
-        RecordingDesktop desktop;
-        RecordingSleepInhibitor sleep;
-        TForm1 form(Services{messages, timers, media, volume, desktop, sleep});
-        sound.warmUpAfterFirstPaint(form);
+        real.sound.warmUpAfterFirstPaint(form);
         form.show();
         runEventsUntil([&] { return !form.StartDir.isEmpty(); }, 10s, "the window's activation");
 

@@ -41,27 +41,17 @@ logs=$build/bench-logs
 mkdir -p "$logs"
 
 scratch=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    VELMORA_DISPLAY_DIR=$scratch/display bash scripts/virtual-display.sh stop || true
     VELMORA_SOUND_DIR=$scratch/sound bash scripts/sound-server.sh stop || true
     VELMORA_SOUND_DIR=$scratch/pipewire bash scripts/pipewire-server.sh stop || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
-# A private X display: no window manager or compositor to vary from one
-# machine to the next, and no desktop of anyone's disturbed. -noreset: by
-# default the server resets whenever its last client leaves, and refuses
-# the next program's connection while it does.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$logs/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$scratch/display" ] && break
-    sleep 0.05
-done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start; see $logs/xvfb.log" >&2; exit 1; }
-export DISPLAY=:$(cat "$scratch/display")
+# Taken apart from the eval, so that a display that does not start ends the run.
+display=$(VELMORA_DISPLAY_DIR=$scratch/display bash scripts/virtual-display.sh start 1280x1024)
+eval "$display"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$scratch/runtime}
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 

@@ -7,12 +7,7 @@
 //   bench_session --play FILE    play FILE the way a double-click on a slot does
 #include "platform/display_connection.h"
 #include "platform/handler_edge.h"
-#include "platform/precise_timer_engine.h"
-#include "platform/sound_services.h"
-#include "tests/support/recording_desktop.h"
-#include "tests/support/recording_messages.h"
-#include "tests/support/recording_sleep_inhibitor.h"
-#include "ui/main_window.h"
+#include "testkit/real_services_window.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -41,16 +36,11 @@ int main(int argc, char *argv[])
     if (!start && !play)
         fail(QStringLiteral("usage: bench_session --start | --play FILE"));
 
-    RecordingMessages messages;
+    RealServicesWindow real;
+    RecordingMessages &messages = real.messages;
+    TForm1 &form = real.form;
     messages.whileShown = [](const QString &text) { fail(QStringLiteral("the window showed a box: ") + text); };
-    SoundServices sound;
-    GstMediaDevice &media = sound.media;
-    PulseOutputVolume &volume = sound.volume;
-    PreciseTimerEngine timers;
-    RecordingDesktop desktop;
-    RecordingSleepInhibitor sleep;
-    TForm1 form(Services{messages, timers, media, volume, desktop, sleep});
-    sound.warmUpAfterFirstPaint(form);
+    real.sound.warmUpAfterFirstPaint(form);
     form.show();
 
     // Queued behind the activation that showing the window queued.

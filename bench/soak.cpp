@@ -8,7 +8,7 @@
 #include "bench/proc_stats.h"
 #include "bench/table.h"
 #include "platform/gst_media_device.h"
-#include "tests/support/wav_writer.h"
+#include "testkit/wav_writer.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

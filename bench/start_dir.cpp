@@ -1,7 +1,7 @@
 #include "bench/start_dir.h"
 
 #include "app/settings_file.h"
-#include "tests/support/wav_writer.h"
+#include "testkit/wav_writer.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
-# Sourced by the private sound server scripts (sound-server.sh for
-# PulseAudio, pipewire-server.sh for PipeWire): the folder a server lives in,
-# starting its daemons there, waiting for its pulse socket and stopping what
-# was started there, nothing else.
+# Sourced by the private server scripts (sound-server.sh for PulseAudio,
+# pipewire-server.sh for PipeWire, virtual-display.sh for Xvfb): the folder a
+# server lives in, starting its daemons there, waiting for its pulse socket
+# and stopping what was started there, nothing else.
 #
 # Every daemon runs with XDG_RUNTIME_DIR set to the folder and its pid in
 # folder/NAME.pid; a pid counts as ours only while that process still has

@@ -6,13 +6,12 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 out="${1:-docs/window.png}"
 work=$(mktemp -d)
-trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+export VELMORA_DISPLAY_DIR=$work/display
+trap 'kill "${app:-}" 2>/dev/null || true; bash scripts/virtual-display.sh stop; rm -rf "$work"' EXIT
 
 build/velmora_make_demo "$work/demo" resources/2.htm
-Xvfb -displayfd 3 -screen 0 800x500x24 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+display=$(bash scripts/virtual-display.sh start 800x500)
+eval "$display"
 
 (cd "$work/demo" && exec "$OLDPWD/build/velmora") &
 app=$!

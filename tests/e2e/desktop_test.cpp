@@ -4,15 +4,17 @@
 // buses are private ones, with stand-ins of the sleep services where a test
 // needs them.
 #include "platform/pulse_output_volume.h"
+#include "playback/level_mapping.h"
+#include "testkit/file_bytes.h"
+#include "testkit/heard_tone.h"
+#include "testkit/monitor_recorder.h"
+#include "testkit/wav_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_sleep_services.h"
 #include "tests/support/private_bus.h"
-#include "playback/level_mapping.h"
-#include "tests/support/monitor_recorder.h"
-#include "tests/support/wait.h"
 #include "tests/support/scratch_mount.h"
 #include "tests/support/virtual_display.h"
-#include "tests/support/wav_writer.h"
+#include "tests/support/wait.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -25,7 +27,6 @@
 #include <functional>
 #include <iostream>
 #include <mutex>
-#include <numbers>
 #include <thread>
 
 void PrintTo(const ChannelLevels &levels, std::ostream *os)
@@ -49,36 +50,10 @@ constexpr VirtualDisplay::Point stopButton{352 + 43, 97 + 10};
 constexpr VirtualDisplay::Point muteBox{3 + 31 + 7, 323 + 11 + 8};
 constexpr VirtualDisplay::Point banner{260 + 183, 5 + 27};
 
-constexpr double amplitude = 0.5;
-constexpr double silence = 1e-3;
-
 
 ChannelLevels channelsAt(int level)
 {
     return {levelToChannel(level), levelToChannel(level)};
-}
-
-double heardAt(int level)
-{
-    return amplitude / std::numbers::sqrt2 * MonitorRecorder::gain(channelsAt(level).left);
-}
-
-bool near(double heard, double expected)
-{
-    return std::abs(heard - expected) <= 0.1 * expected;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
 }
 
 constexpr int slotCount = 6;
@@ -107,7 +82,7 @@ QByteArray prepareRing(const QString &dir)
     for (int i = 0; i < slotCount; ++i) {
         const bool russian = i == 1;
         const QString name = russian ? QStringLiteral("звонок.wav") : QStringLiteral("slot%1.wav").arg(i + 1);
-        writeToneWav(dir + u'/' + name, i == 0 ? slot1Seconds : 0.6, 440 + 110 * i, amplitude);
+        writeToneWav(dir + u'/' + name, i == 0 ? slot1Seconds : 0.6, 440 + 110 * i);
         const QByteArray stored = russian ? QByteArray("\xE7\xE2\xEE\xED\xEE\xEA.wav") : name.toLatin1();
         settings += QFile::encodeName(dir) + '/' + stored + "\r\n0\r\n" + QByteArray::number(firstLevel + i) + "\r\n";
     }
@@ -177,7 +152,7 @@ struct Desktop : testing::Test {
     void TearDown() override
     {
         if (HasFailure())
-            std::cerr << "--- the program's output ---\n" << readAll(logs.filePath("velmora.log")).toStdString();
+            std::cerr << "--- the program's output ---\n" << readFile(logs.filePath("velmora.log")).value_or(QByteArray()).toStdString();
     }
 
     ChildProcess &launch(const QString &dir, const std::vector<std::string> &environment = {})
@@ -264,7 +239,7 @@ TEST_F(Desktop, AStartDirectoryTurnedReadOnlyKeepsTheWindowOpenUntilTheDesktopEn
     // the failed save could not replace is still whole.
     ::kill(program.pid(), SIGTERM);
     EXPECT_EQ(program.waitForExit(30s), 0);
-    EXPECT_EQ(readAll(scratch.filePath("ZT.cfg")), settings);
+    EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), settings);
 }
 
 TEST_F(Desktop, ARunHoldsOneRequestToKeepTheMachineAwakeUntilStop)
@@ -313,7 +288,7 @@ TEST_F(Desktop, AskedToEndBySignalTheProgramRunsTheCloseStepsEvenOverAnOpenBox)
         if (c.boxOpen)
             EXPECT_TRUE(QFile::exists(dir.filePath("ZT.cfg")));
         else
-            EXPECT_EQ(readAll(dir.filePath("ZT.cfg")), settings);
+            EXPECT_EQ(readFile(dir.filePath("ZT.cfg")), settings);
     }
 }
 
@@ -331,7 +306,7 @@ TEST_F(Desktop, AnXServerGoingAwayFirstStillLetsTheCloseStepsRun)
     display.endServer();
     EXPECT_TRUE(program.waitForExit(30s)) << "the program ends with its display";
     EXPECT_FALSE(QFile::exists(startDir.filePath("flag.zt")));
-    EXPECT_EQ(readAll(startDir.filePath("ZT.cfg")), settings);
+    EXPECT_EQ(readFile(startDir.filePath("ZT.cfg")), settings);
 }
 
 TEST_F(Desktop, AKilledProgramLeavesItsMarkerAndTheNextStartRefuses)
@@ -382,7 +357,7 @@ public:
 
     QStringList opened() const
     {
-        return QString::fromLocal8Bit(readAll(openedLog())).split(u'\n', Qt::SkipEmptyParts);
+        return QString::fromLocal8Bit(readFile(openedLog()).value_or(QByteArray())).split(u'\n', Qt::SkipEmptyParts);
     }
 
 private:
@@ -458,7 +433,7 @@ TEST_F(DesktopSound, APreparedRingPlaysInOrderAtEachLevelSilentBetweenStopsAtOnc
     display.click(*window, startButton);
     // Once round the ring, then slot 1 again, stopped while it sounds, once
     // it has sounded long enough to be measured.
-    const auto heardSoFar = [&] { return MonitorRecorder::stretches(recorder.levels(), silence); };
+    const auto heardSoFar = [&] { return MonitorRecorder::stretches(recorder.levels(), monitorSilence); };
     ASSERT_TRUE(waitUntil([&] {
         const auto heard = heardSoFar();
         return heard.size() == slotCount + 1 && heard.back().end - heard.back().begin >= 500ms;
@@ -477,8 +452,8 @@ TEST_F(DesktopSound, APreparedRingPlaysInOrderAtEachLevelSilentBetweenStopsAtOnc
     std::vector<ChannelLevels> expectedTrail{before, {0, 0}};
     for (int play = 0; play <= slotCount; ++play) {
         const int level = firstLevel + play % slotCount;
-        EXPECT_TRUE(near(heard[play].left, heardAt(level))) << "play " << play + 1 << ": " << heard[play].left;
-        EXPECT_TRUE(near(heard[play].right, heardAt(level))) << "play " << play + 1 << ": " << heard[play].right;
+        EXPECT_TRUE(heardNear(heard[play].left, heardAtLevel(level))) << "play " << play + 1 << ": " << heard[play].left;
+        EXPECT_TRUE(heardNear(heard[play].right, heardAtLevel(level))) << "play " << play + 1 << ": " << heard[play].right;
         expectedTrail.push_back(channelsAt(level));
         if (play < slotCount)
             expectedTrail.push_back({0, 0});
@@ -489,7 +464,7 @@ TEST_F(DesktopSound, APreparedRingPlaysInOrderAtEachLevelSilentBetweenStopsAtOnc
     display.requestClose(*window);
     EXPECT_EQ(program.waitForExit(30s), 0);
     EXPECT_FALSE(QFile::exists(startDir.filePath("flag.zt")));
-    EXPECT_EQ(readAll(startDir.filePath("ZT.cfg")), settings)
+    EXPECT_EQ(readFile(startDir.filePath("ZT.cfg")), settings)
         << "the slots loaded, and after a whole round saved back in their order";
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/wait.h"
+#include "testkit/file_bytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,9 +50,8 @@ TEST(InstalledProgram, StartsInTheUsersStartDirectoryShowsItsWindowAndClosesClea
     EXPECT_FALSE(QFile::exists(startDir + QStringLiteral("/flag.zt")));
     EXPECT_TRUE(QFile::exists(startDir + QStringLiteral("/ZT.cfg"))) << "the settings are saved";
     if (testing::Test::HasFailure()) {
-        QFile output(QString::fromStdString(log));
-        if (output.open(QIODevice::ReadOnly))
-            std::cerr << "--- the program's output ---\n" << output.readAll().toStdString();
+        if (const auto output = readFile(QString::fromStdString(log)))
+            std::cerr << "--- the program's output ---\n" << output->toStdString();
     }
 }
 

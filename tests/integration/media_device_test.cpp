@@ -1,9 +1,11 @@
 #include "platform/gst_media_device.h"
 #include "platform/media_warm_up.h"
 #include "platform/platform_error.h"
-#include "tests/support/private_sound_server.h"
+#include "testkit/file_bytes.h"
+#include "testkit/wav_writer.h"
+#include "tests/support/child_process.h"
+#include "tests/support/environment_scope.h"
 #include "tests/support/wait.h"
-#include "tests/support/wav_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,36 +53,6 @@ bool processHoldsOpen(const QString &path)
     }
     return false;
 }
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// Sets an environment variable for one test, so that the sound server this
-// process's next pipeline reaches can be chosen.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char *name, const QByteArray &value) : m_name(name)
-    {
-        if (const char *old = std::getenv(name))
-            m_old = QByteArray(old);
-        setenv(name, value.constData(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_old)
-            setenv(m_name, m_old->constData(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    std::optional<QByteArray> m_old;
-};
 
 class GstDevice : public testing::Test {
 protected:
@@ -222,7 +194,7 @@ TEST_F(GstDevice, PlaysBesideTheWarmUpWhichLeavesNothingBehind)
 {
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
-    const ScopedEnvironment temporaryFiles("TMPDIR", QFile::encodeName(scratch.path()));
+    const EnvironmentScope temporaryFiles("TMPDIR", QFile::encodeName(scratch.path()).toStdString());
     {
         MediaWarmUp warmUp;
         warmUp.start();
@@ -305,9 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
                         run("ffmpeg -v error -i " + d.filePath("tone.wav").toStdString() + " -c:a aac "
                             + d.filePath("whole.m4a").toStdString());
                     EXPECT_EQ(made.status, 0) << made.output;
-                    QFile whole(d.filePath("whole.m4a"));
-                    EXPECT_TRUE(whole.open(QIODevice::ReadOnly));
-                    writeFile(d.filePath("cut.m4a"), whole.read(whole.size() / 2));
+                    const QByteArray whole = readFile(d.filePath("whole.m4a")).value_or(QByteArray());
+                    EXPECT_FALSE(whole.isEmpty());
+                    writeFile(d.filePath("cut.m4a"), whole.left(whole.size() / 2));
                     return d.filePath("cut.m4a");
                 },
                 // The demuxer's complaint; on a loaded machine reading the
@@ -494,7 +466,7 @@ private:
 
 TEST_F(GstDevice, WithoutASoundServerPlaysToTheEndInSilence)
 {
-    const ScopedEnvironment server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("nobody-here")));
+    const EnvironmentScope server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("nobody-here")).toStdString());
     device.open(tone("tone.wav", 0.5));
     EXPECT_NEAR(device.length(), 500, 20);
     playToEnd();
@@ -504,7 +476,7 @@ TEST_F(GstDevice, ASoundServerThatNeverAnswersCannotHoldOpenLong)
 {
     const QString path = tone("tone.wav", 0.5);
     SilentSocket silent(dir.filePath("silent"));
-    const ScopedEnvironment server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("silent")));
+    const EnvironmentScope server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("silent")).toStdString());
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW(device.open(path), PlatformError);

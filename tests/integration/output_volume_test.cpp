@@ -1,6 +1,8 @@
 #include "platform/pulse_output_volume.h"
 #include "platform/pulse_volume_mapping.h"
-#include "tests/support/monitor_recorder.h"
+#include "testkit/heard_tone.h"
+#include "testkit/monitor_recorder.h"
+#include "tests/support/child_process.h"
 #include "tests/support/private_sound_server.h"
 
 #include <gmock/gmock.h>
@@ -92,7 +94,7 @@ public:
 
     static constexpr double peak = 0.5;
     // The RMS of this tone once the sink has scaled it for level.
-    static double rmsAt(quint16 level) { return peak / std::numbers::sqrt2 * MonitorRecorder::gain(level); }
+    static double rmsAt(quint16 level) { return heardRms(level, peak); }
 
 private:
     pa_simple *m_stream = nullptr;

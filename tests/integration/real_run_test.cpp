@@ -4,16 +4,18 @@
 #include "platform/precise_timer_engine.h"
 #include "platform/sound_services.h"
 #include "playback/level_mapping.h"
-#include "tests/support/monitor_recorder.h"
+#include "testkit/file_bytes.h"
+#include "testkit/heard_tone.h"
+#include "testkit/monitor_recorder.h"
+#include "testkit/recording_desktop.h"
+#include "testkit/recording_messages.h"
+#include "testkit/recording_sleep_inhibitor.h"
+#include "testkit/wav_writer.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/real_window.h"
-#include "tests/support/recording_desktop.h"
-#include "tests/support/recording_messages.h"
-#include "tests/support/recording_sleep_inhibitor.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/wait.h"
-#include "tests/support/wav_writer.h"
 #include "ui/gauge.h"
 #include "ui/main_window.h"
 #include "ui/spin_field.h"
@@ -26,25 +28,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <numbers>
 #include <sys/stat.h>
 
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr double amplitude = 0.5;
-constexpr double silence = 1e-3;
-
-double heardAt(int level)
-{
-    return amplitude / std::numbers::sqrt2 * MonitorRecorder::gain(levelToChannel(level));
-}
-
-bool near(double heard, double expected)
-{
-    return std::abs(heard - expected) <= 0.1 * expected;
-}
 
 struct RealRun : testing::Test, RealWindow {
     std::optional<ChannelLevels> userLevel = volume.read();
@@ -60,7 +48,7 @@ struct RealRun : testing::Test, RealWindow {
     QString tone(const QString &name, double seconds)
     {
         const QString path = startDir.file(name);
-        writeToneWav(path, seconds, 440, amplitude);
+        writeToneWav(path, seconds, 440);
         return path;
     }
 };
@@ -93,10 +81,10 @@ TEST_F(RealRun, ThePlayingSoundIsOnTheOutputAtItsLevelAndStopSilencesItAtOnce)
     QTest::qWait(700);
     recorder.stop();
 
-    const auto heard = MonitorRecorder::stretches(recorder.levels(), silence);
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_TRUE(near(heard[0].left, heardAt(6))) << heard[0].left << " vs " << heardAt(6);
-    EXPECT_TRUE(near(heard[0].right, heardAt(6)));
+    EXPECT_TRUE(heardNear(heard[0].left, heardAtLevel(6))) << heard[0].left << " vs " << heardAtLevel(6);
+    EXPECT_TRUE(heardNear(heard[0].right, heardAtLevel(6)));
     EXPECT_LE(heard[0].end, stoppedAt + 200ms) << "the sound stops at once";
     EXPECT_GE(heard[0].end - heard[0].begin, 1000ms);
 }
@@ -130,10 +118,10 @@ TEST_F(RealRun, ARunPlaysTheRingInOrderAtEachSlotsLevelWithSilenceBetween)
     QTest::qWait(300);
     recorder.stop();
 
-    const auto heard = MonitorRecorder::stretches(recorder.levels(), silence);
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
     ASSERT_EQ(heard.size(), std::size_t(TForm1::SlotCount));
     for (int i = 0; i < TForm1::SlotCount; ++i) {
-        EXPECT_TRUE(near(heard[i].left, heardAt(i + 3))) << "play " << i + 1 << ": " << heard[i].left;
+        EXPECT_TRUE(heardNear(heard[i].left, heardAtLevel(i + 3))) << "play " << i + 1 << ": " << heard[i].left;
         if (i > 0) {
             EXPECT_GE(heard[i].begin - heard[i - 1].end, 500ms) << "silence before play " << i + 1;
         }
@@ -188,10 +176,10 @@ TEST_F(RealRun, AMutedOutputPlaysTheSlotsAndIsMutedAtItsOwnLevelInThePauses)
     QTest::qWait(300);
     recorder.stop();
 
-    const auto heard = MonitorRecorder::stretches(recorder.levels(), silence);
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
     ASSERT_EQ(heard.size(), 2u) << "each slot is heard though the output was muted";
     for (const SoundStretch &stretch : heard)
-        EXPECT_TRUE(near(stretch.left, heardAt(5))) << stretch.left;
+        EXPECT_TRUE(heardNear(stretch.left, heardAtLevel(5))) << stretch.left;
     for (const ChannelLevels &level : whilePlaying)
         EXPECT_EQ(level, (ChannelLevels{levelToChannel(5), levelToChannel(5)}));
     for (const ChannelLevels &level : inPauses)
@@ -201,9 +189,7 @@ TEST_F(RealRun, AMutedOutputPlaysTheSlotsAndIsMutedAtItsOwnLevelInThePauses)
 TEST_F(RealRun, BadFilesGetAClearMessageAndOddNamesPlay)
 {
     const auto write = [&](const QString &name, const QByteArray &bytes) {
-        QFile file(startDir.file(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
+        writeFile(startDir.file(name), bytes);
         return startDir.file(name);
     };
     QDir().mkdir(startDir.file("folder.wav"));
@@ -250,10 +236,12 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     ServerAddress pointed(server.address());
     ASSERT_EQ(server.start().status, 0);
     RealWindow real;
-    auto &[startDir, messages, sound, media, volume, timers, desktop, sleep, form] = real;
+    auto &startDir = real.startDir;
+    auto &volume = real.volume;
+    auto &form = real.form;
     for (int i = 0; i < TForm1::SlotCount; ++i) {
         const QString path = startDir.file(QStringLiteral("slot%1.wav").arg(i + 1));
-        writeToneWav(path, 1.0, 440, amplitude);
+        writeToneWav(path, 1.0, 440);
         form.EF[i]->setText(path);
         form.ET[i]->setValue(0);
         form.SEv[i]->setValue(5);
@@ -279,9 +267,9 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     recorder.stop();
     form.Button2->click();
 
-    const auto heard = MonitorRecorder::stretches(recorder.levels(), silence);
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
     ASSERT_FALSE(heard.empty()) << "the play after the server came back is heard";
-    EXPECT_TRUE(near(heard.back().left, heardAt(5))) << heard.back().left << " vs " << heardAt(5);
+    EXPECT_TRUE(heardNear(heard.back().left, heardAtLevel(5))) << heard.back().left << " vs " << heardAtLevel(5);
 }
 
 } // namespace

@@ -6,12 +6,14 @@
 #include "platform/handler_edge.h"
 #include "platform/platform_error.h"
 #include "playback/level_mapping.h"
-#include "tests/support/monitor_recorder.h"
-#include "tests/support/private_sound_server.h"
+#include "testkit/file_bytes.h"
+#include "testkit/heard_tone.h"
+#include "testkit/monitor_recorder.h"
+#include "testkit/wav_writer.h"
+#include "tests/support/child_process.h"
 #include "tests/support/raw_name.h"
 #include "tests/support/real_window.h"
 #include "tests/support/wait.h"
-#include "tests/support/wav_writer.h"
 #include "ui/file_browser.h"
 #include "ui/spin_field.h"
 
@@ -28,7 +30,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,7 +40,6 @@ using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 
 constexpr double amplitude = 0.5;
-constexpr double silence = 1e-3;
 
 std::string quoted(const QString &path)
 {
@@ -72,7 +72,7 @@ std::optional<milliseconds> audibleSpan(const QString &path, double gain)
             }
         }
         const double loudest = std::sqrt(std::max(sum[0], sum[1]) / double(count)) / 32768.0;
-        if (loudest * gain > silence) {
+        if (loudest * gain > monitorSilence) {
             first = first.value_or(index);
             last = index;
         }
@@ -172,7 +172,7 @@ TEST_P(HeardFormat, PlaysToItsEndAtTheLevelSet)
     recorder.stop();
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
 
-    const auto heard = MonitorRecorder::stretches(recorder.levels(), silence);
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
     ASSERT_FALSE(heard.empty()) << "nothing heard";
     const milliseconds span = heard.back().end - heard.front().begin;
     // One window of slack: the monitor's windows fall where they will, and a
@@ -184,7 +184,7 @@ TEST_P(HeardFormat, PlaysToItsEndAtTheLevelSet)
         const double loudest = std::max_element(heard.begin(), heard.end(), [](const auto &a, const auto &b) {
                                    return a.end - a.begin < b.end - b.begin;
                                })->left;
-        const double wanted = amplitude / std::numbers::sqrt2 * gain;
+        const double wanted = heardAtLevel(level, amplitude);
         EXPECT_NEAR(loudest, wanted, 0.15 * wanted);
     }
 }
@@ -230,8 +230,8 @@ OneSided oneSided(const std::vector<MonitorLevel> &levels)
 {
     OneSided count;
     for (const MonitorLevel &level : levels) {
-        count.left += level.left > 0.05 && level.right < silence;
-        count.right += level.right > 0.05 && level.left < silence;
+        count.left += level.left > 0.05 && level.right < monitorSilence;
+        count.right += level.right > 0.05 && level.left < monitorSilence;
     }
     return count;
 }
@@ -312,12 +312,12 @@ TEST_F(Heard, AFileNamedInWindows1251BytesIsListedDraggedPlayedInARunAndKept)
     QTest::qWait(300);
     recorder.stop();
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
-    EXPECT_GE(MonitorRecorder::stretches(recorder.levels(), silence).size(), 2u) << "listened to, then played in the run";
+    EXPECT_GE(MonitorRecorder::stretches(recorder.levels(), monitorSilence).size(), 2u) << "listened to, then played in the run";
 
     form.SaveSettings();
-    QFile saved(startDir.file("ZT.cfg"));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saved.readAll().contains(bytes + "\r\n")) << "kept in the code page's bytes";
+    const std::optional<QByteArray> saved = readFile(startDir.file("ZT.cfg"));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(saved->contains(bytes + "\r\n")) << "kept in the code page's bytes";
     for (QLineEdit *field : form.EF)
         field->clear();
     form.LoadSettings();

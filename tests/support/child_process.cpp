@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -106,4 +109,27 @@ std::optional<int> runCommand(const ChildProcess::Options &options, std::chrono:
 {
     ChildProcess command(options);
     return command.waitForExit(limit);
+}
+
+CommandResult run(const std::string &commandLine, std::chrono::milliseconds limit)
+{
+    // Into a file rather than a pipe: a decoder's output may be far larger
+    // than a pipe holds, and nothing would read it until the end. Not in
+    // TMPDIR, which a test may have pointed at a tiny folder of its own.
+    char output[] = "/tmp/velmora-command-XXXXXX";
+    const int fd = ::mkstemp(output);
+    if (fd < 0)
+        throw std::runtime_error(std::string("no file for a command's output: ") + std::strerror(errno));
+    ::close(fd);
+    CommandResult result{-1, {}};
+    try {
+        result.status = runCommand({.arguments = {"sh", "-c", commandLine}, .outputFile = output}, limit).value_or(-1);
+    } catch (...) {
+        std::remove(output);
+        throw;
+    }
+    std::ifstream printed(output, std::ios::binary);
+    result.output.assign(std::istreambuf_iterator<char>(printed), {});
+    std::remove(output);
+    return result;
 }

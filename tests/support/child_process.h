@@ -39,3 +39,11 @@ private:
 // Runs a command to its end; its exit code, or nullopt when it overran.
 std::optional<int> runCommand(const ChildProcess::Options &options,
                               std::chrono::milliseconds limit = std::chrono::seconds(60));
+
+// A shell command line run to its end: its exit code (-1 when it overran
+// the limit and was ended) and everything it printed on either output.
+struct CommandResult {
+    int status;
+    std::string output;
+};
+CommandResult run(const std::string &commandLine, std::chrono::milliseconds limit = std::chrono::minutes(5));

@@ -1,6 +1,7 @@
 #include "tests/support/fake_sleep_services.h"
 
 #include "tests/support/wait.h"
+#include "testkit/file_bytes.h"
 
 #include <QFile>
 
@@ -28,10 +29,8 @@ FakeSleepServices::FakeSleepServices(const std::string &sessionBus, const std::s
 
 QStringList FakeSleepServices::output() const
 {
-    QFile file(m_dir.filePath(QStringLiteral("calls")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(readFile(m_dir.filePath(QStringLiteral("calls"))).value_or(QByteArray()))
+        .split(u'\n', Qt::SkipEmptyParts);
 }
 
 QStringList FakeSleepServices::calls() const

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "testkit/recording_desktop.h"
+#include "testkit/recording_messages.h"
+#include "testkit/recording_sleep_inhibitor.h"
 #include "tests/support/fake_media_device.h"
 #include "tests/support/fake_output_volume.h"
 #include "tests/support/qt_printers.h"
-#include "tests/support/recording_desktop.h"
-#include "tests/support/recording_messages.h"
-#include "tests/support/recording_sleep_inhibitor.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/virtual_clock.h"
 #include "ui/main_window.h"

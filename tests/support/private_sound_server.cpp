@@ -1,38 +1,9 @@
 #include "tests/support/private_sound_server.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <unistd.h>
-
-CommandResult run(const std::string &command)
-{
-    CommandResult result{-1, {}};
-    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[4096];
-    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        result.output.append(buffer, n);
-    result.status = pclose(pipe);
-    return result;
-}
-
-ServerAddress::ServerAddress(const std::string &address)
-{
-    if (const char *old = std::getenv("PULSE_SERVER"))
-        m_old = old;
-    setenv("PULSE_SERVER", address.c_str(), 1);
-}
-
-ServerAddress::~ServerAddress()
-{
-    if (m_old)
-        setenv("PULSE_SERVER", m_old->c_str(), 1);
-    else
-        unsetenv("PULSE_SERVER");
-}
 
 PrivateServer::PrivateServer()
 {

@@ -1,23 +1,14 @@
 #pragma once
 
-#include <optional>
+#include "tests/support/child_process.h"
+#include "tests/support/environment_scope.h"
+
 #include <string>
 
-// Runs a shell command, giving its exit status and everything it printed.
-struct CommandResult {
-    int status;
-    std::string output;
-};
-CommandResult run(const std::string &command);
-
 // Points libpulse at another server for the rest of a test.
-class ServerAddress {
+class ServerAddress : EnvironmentScope {
 public:
-    explicit ServerAddress(const std::string &address);
-    ~ServerAddress();
-
-private:
-    std::optional<std::string> m_old;
+    explicit ServerAddress(const std::string &address) : EnvironmentScope("PULSE_SERVER", address) {}
 };
 
 // A private sound server started and stopped by the test, in its own folder,

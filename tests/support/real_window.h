@@ -1,23 +1,12 @@
 #pragma once
 
-#include "platform/precise_timer_engine.h"
-#include "platform/sound_services.h"
-#include "tests/support/recording_desktop.h"
-#include "tests/support/recording_messages.h"
-#include "tests/support/recording_sleep_inhibitor.h"
+#include "testkit/real_services_window.h"
 #include "tests/support/scratch_dir.h"
-#include "ui/main_window.h"
 
-// The window on the real services of whichever sound server is reachable
-// when it is made, in a start directory of its own.
-struct RealWindow {
+// The start directory comes first, so that the window is made in it.
+struct ScratchStartDir {
     ScratchWorkingDir startDir;
-    RecordingMessages messages;
-    SoundServices sound;
-    GstMediaDevice &media = sound.media;
-    PulseOutputVolume &volume = sound.volume;
-    PreciseTimerEngine timers;
-    RecordingDesktop desktop;
-    RecordingSleepInhibitor sleep;
-    TForm1 form{Services{messages, timers, media, volume, desktop, sleep}};
 };
+
+// The window on the real services, in a start directory of its own.
+struct RealWindow : ScratchStartDir, RealServicesWindow {};

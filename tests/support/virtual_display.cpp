@@ -1,15 +1,15 @@
 #include "tests/support/virtual_display.h"
 
+#include "tests/support/child_process.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -22,26 +22,9 @@ int ignoreErrors(Display *, XErrorEvent *)
     return 0;
 }
 
-// Xvfb writes its display number to the descriptor once it takes clients.
-std::string readDisplayNumber(int fd)
+CommandResult displayScript(const std::string &folder, const std::string &command)
 {
-    std::string number;
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pollfd ready{fd, POLLIN, 0};
-        if (::poll(&ready, 1, 100) <= 0)
-            continue;
-        char c;
-        const ssize_t n = ::read(fd, &c, 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        if (c == '\n')
-            return number;
-        number += c;
-    }
-    throw std::runtime_error("Xvfb did not report its display");
+    return run("VELMORA_DISPLAY_DIR=" + folder + " bash " VELMORA_SOURCE_DIR "/scripts/virtual-display.sh " + command);
 }
 
 std::optional<unsigned long> cardinalProperty(Display *display, Window window, Atom property)
@@ -78,43 +61,47 @@ std::string utf8Property(Display *display, Window window, Atom property)
 
 VirtualDisplay::VirtualDisplay()
 {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        throw std::runtime_error("no pipe for Xvfb");
+    char folder[] = "/tmp/velmora-display-XXXXXX";
+    if (!::mkdtemp(folder))
+        throw std::runtime_error("no folder for Xvfb");
+    m_folder = folder;
     try {
-        m_server = std::make_unique<ChildProcess>(ChildProcess::Options{
-            .arguments = {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
-            .passedFd = fds[1]});
+        const CommandResult started = displayScript(m_folder, "start");
+        const std::string line = "export DISPLAY=";
+        const std::size_t at = started.output.find(line);
+        if (started.status != 0 || at == std::string::npos)
+            throw std::runtime_error("Xvfb did not start: " + started.output);
+        const std::size_t from = at + line.size();
+        m_name = started.output.substr(from, started.output.find('\n', from) - from);
+        XSetErrorHandler(ignoreErrors);
+        m_display = XOpenDisplay(m_name.c_str());
+        if (!m_display)
+            throw std::runtime_error("cannot open the display " + m_name);
     } catch (...) {
-        ::close(fds[0]);
-        ::close(fds[1]);
+        removeServer();
         throw;
     }
-    ::close(fds[1]);
-    try {
-        m_name = ":" + readDisplayNumber(fds[0]);
-    } catch (...) {
-        ::close(fds[0]);
-        throw;
-    }
-    ::close(fds[0]);
-    XSetErrorHandler(ignoreErrors);
-    m_display = XOpenDisplay(m_name.c_str());
-    if (!m_display)
-        throw std::runtime_error("cannot open the display " + m_name);
 }
 
 void VirtualDisplay::endServer()
 {
     XCloseDisplay(m_display);
     m_display = nullptr;
-    m_server->end();
+    displayScript(m_folder, "stop");
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
     if (m_display)
         XCloseDisplay(m_display);
+    removeServer();
+}
+
+void VirtualDisplay::removeServer() const
+{
+    displayScript(m_folder, "stop");
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
 }
 
 std::vector<VirtualDisplay::Window> VirtualDisplay::windows(pid_t pid, const std::string &title) const

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "tests/support/child_process.h"
-
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,8 +8,9 @@
 
 struct _XDisplay;
 
-// A private X display (Xvfb on the first free display number), with no
-// window manager: top-level windows sit straight on the root window, at the
+// A private X display (Xvfb on the first free display number, started by
+// the same script the benchmarks and the screenshot use), with no window
+// manager: top-level windows sit straight on the root window, at the
 // place their program asked for, without frames, so a window's client area
 // starts at its own origin. Input goes through the XTEST extension (xdotool),
 // so programs see it as a person's.
@@ -52,8 +50,10 @@ public:
 
 private:
     void xdotool(const std::vector<std::string> &arguments) const;
+    // Stops the server, if still there, and removes its folder.
+    void removeServer() const;
 
-    std::unique_ptr<ChildProcess> m_server;
+    std::string m_folder;
     std::string m_name;
     _XDisplay *m_display = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "demo/demo_setup.h"
+#include "testkit/file_bytes.h"
 #include "tests/support/form_fixture.h"
 #include "ui/spin_field.h"
 
@@ -13,9 +14,7 @@ struct DemoSetUp : FormFixture {
 
     DemoSetUp()
     {
-        QFile file(help);
-        file.open(QIODevice::WriteOnly);
-        file.write("<html>help</html>");
+        writeFile(help, "<html>help</html>");
     }
 };
 
@@ -27,9 +26,9 @@ TEST_F(DemoSetUp, FillsTheWindowWithSixDistinctSoundsReadyToStart)
     QSet<QByteArray> sounds;
     QSet<int> levels;
     for (int i = 0; i < TForm1::SlotCount; ++i) {
-        QFile sound(form->EF[i]->text());
-        ASSERT_TRUE(sound.open(QIODevice::ReadOnly)) << form->EF[i]->text().toStdString();
-        const QByteArray bytes = sound.readAll();
+        const std::optional<QByteArray> read = readFile(form->EF[i]->text());
+        ASSERT_TRUE(read) << form->EF[i]->text().toStdString();
+        const QByteArray &bytes = *read;
         EXPECT_TRUE(bytes.startsWith("RIFF"));
         sounds << bytes;
         levels << form->SEv[i]->value();

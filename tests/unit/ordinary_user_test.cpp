@@ -1,6 +1,7 @@
 // Read-only set-ups as an ordinary user meets them; run through
 // tests/as_ordinary_user.sh, since root ignores file modes.
 #include "app/settings_file.h"
+#include "testkit/file_bytes.h"
 #include "tests/support/form_fixture.h"
 #include "ui/spin_field.h"
 
@@ -14,12 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 QStringList entries(const QString &directory)
 {
@@ -59,12 +54,12 @@ TEST_F(ReadOnlySettings, AFileTheUserMayNotWriteIsRefusedAndOneInAClosedDirector
         mode_t fileMode;
         mode_t directoryMode;
         QString error;
-        QByteArray after;
+        std::optional<QByteArray> after; // nothing: no file to read
     } cases[] = {
         {"a read-only file", true, 0444, 0755, "File access denied", old},
         {"a read-only file in a read-only directory", true, 0444, 0555, "File access denied", old},
         {"a writable file in a read-only directory", true, 0644, 0555, "", saved},
-        {"no file in a read-only directory", false, 0, 0555, "File access denied", "<unreadable>"},
+        {"no file in a read-only directory", false, 0, 0555, "File access denied", std::nullopt},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,7 +93,7 @@ struct ReadOnlyStart : FormFixture {
 TEST_F(ReadOnlyStart, AReadOnlySettingsFileKeepsTheWindowOpenAndIsLeftAlone)
 {
     writeSettingsFile(startDir.path(), allLines("3"));
-    const QByteArray old = readFile(startDir.file("ZT.cfg"));
+    const auto old = readFile(startDir.file("ZT.cfg"));
     setMode(startDir.file("ZT.cfg"), 0444);
     showAndActivate();
     form->EF[0]->setText("changed");
@@ -112,7 +107,7 @@ TEST_F(ReadOnlyStart, AReadOnlySettingsFileKeepsTheWindowOpenAndIsLeftAlone)
 TEST_F(ReadOnlyStart, AReadOnlyStartDirectoryStillLoadsTheSetUpAndKeepsItOnClose)
 {
     writeSettingsFile(startDir.path(), allLines("5"));
-    const QByteArray userSetUp = readFile(startDir.file("ZT.cfg"));
+    const auto userSetUp = readFile(startDir.file("ZT.cfg"));
     setMode(startDir.path(), 0555);
     showAndActivate();
     EXPECT_EQ(messages.shown, QStringList{"File access denied."}) << "the marker cannot be made";

@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 #include "platform/program_text.h"
+#include "testkit/file_bytes.h"
 #include "tests/support/scratch_mount.h"
 
 #include <QDir>
@@ -49,21 +50,6 @@ SettingsLines linesOf(const QStringList &first)
 const QString placeholder = QStringLiteral("перетащите сюда имя файла");
 const QByteArray placeholderCp1251 =
     "\xEF\xE5\xF0\xE5\xF2\xE0\xF9\xE8\xF2\xE5 \xF1\xFE\xE4\xE0 \xE8\xEC\xFF \xF4\xE0\xE9\xEB\xE0";
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(content), content.size());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<unreadable>";
-    return file.readAll();
-}
 
 QStringList entries(const QString &directory)
 {

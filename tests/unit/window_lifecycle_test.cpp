@@ -1,5 +1,6 @@
 #include "app/instance_marker.h"
 #include "app/settings_file.h"
+#include "testkit/file_bytes.h"
 #include "tests/support/form_fixture.h"
 #include "tests/support/scratch_mount.h"
 #include "ui/file_browser.h"
@@ -69,10 +70,7 @@ TEST_F(WindowLifecycle, AnEndOfTheSessionWhoseSaveFailsStillEndsAndKeepsTheOldFi
     ScratchMount scratch;
     if (!scratch.mounted())
         GTEST_SKIP() << "mounting is not allowed here";
-    QFile file(scratch.filePath("ZT.cfg"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("2\r\n");
-    file.close();
+    writeFile(scratch.filePath("ZT.cfg"), "2\r\n");
     QDir::setCurrent(scratch.path());
     showAndActivate();
     ASSERT_TRUE(scratch.makeReadOnly());
@@ -81,8 +79,7 @@ TEST_F(WindowLifecycle, AnEndOfTheSessionWhoseSaveFailsStillEndsAndKeepsTheOldFi
     form->FormEndSession();
     EXPECT_TRUE(messages.shown.isEmpty()) << "no box holds the program back";
     EXPECT_FALSE(form->Timer1.isRunning());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), "2\r\n");
+    EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), "2\r\n");
 }
 
 // The user's set-up, so a test can tell it was loaded.

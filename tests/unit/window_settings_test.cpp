@@ -1,3 +1,4 @@
+#include "testkit/file_bytes.h"
 #include "tests/support/form_fixture.h"
 #include "tests/support/scratch_mount.h"
 #include "ui/spin_field.h"
@@ -6,20 +7,6 @@
 #include <QLineEdit>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-}
 
 struct WindowSettings : FormFixture {
     QStringList fields() const
@@ -65,7 +52,7 @@ TEST_F(WindowSettings, ASavedSetUpComesBackWhole)
     EXPECT_EQ(form->SEv[3]->text(), "0");
     EXPECT_EQ(form->ET[5]->text(), "50");
 
-    const QByteArray bytes = readAll(startDir.file("ZT.cfg"));
+    const QByteArray bytes = readFile(startDir.file("ZT.cfg")).value_or(QByteArray());
     EXPECT_TRUE(bytes.startsWith("30\r\n\xef\xe5\xf0")) << "typed values are saved as typed, the placeholder in Windows-1251";
     EXPECT_TRUE(bytes.endsWith("\r\n5\r\n"));
 }
@@ -77,7 +64,7 @@ TEST_F(WindowSettings, AWindowsFileLoadsIntoTheFieldsThroughTheirSetters)
     for (int i = 1; i < TForm1::SlotCount; ++i)
         file += "x.wav\r\n-3\r\n$2\r\n";
     file += "extra line\r\n";
-    writeAll(startDir.file("zt.CFG"), file);
+    writeFile(startDir.file("zt.CFG"), file);
     showAndActivate();
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(form->SEzad->text(), "24");
@@ -111,7 +98,7 @@ TEST_F(WindowSettings, ABadLineStopsTheLoadThereAndEarlierFieldsKeepTheirValues)
     for (const Case &c : cases) {
         form = makeForm();
         messages = RecordingMessages();
-        writeAll(startDir.file("ZT.cfg"), c.file);
+        writeFile(startDir.file("ZT.cfg"), c.file);
         QFile::remove(startDir.file("flag.zt"));
         showAndActivate();
         EXPECT_EQ(messages.errors, QStringList{c.error}) << c.what;
@@ -125,7 +112,7 @@ TEST_F(WindowSettings, AFailedSaveKeepsTheOldFileAndTheWindowOpen)
     if (!disk.mounted())
         GTEST_SKIP() << "mounting is not allowed here";
     const QByteArray old = "1\r\nold.wav\r\n2\r\n3\r\n";
-    writeAll(disk.filePath("ZT.cfg"), old);
+    writeFile(disk.filePath("ZT.cfg"), old);
     QDir::setCurrent(disk.path());
     showAndActivate();
     ASSERT_TRUE(disk.makeReadOnly());
@@ -134,7 +121,7 @@ TEST_F(WindowSettings, AFailedSaveKeepsTheOldFileAndTheWindowOpen)
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(messages.errors.last(), "File access denied");
-    EXPECT_EQ(readAll(disk.filePath("ZT.cfg")), old);
+    EXPECT_EQ(readFile(disk.filePath("ZT.cfg")), old);
     EXPECT_FALSE(form->close()) << "while the cause lasts, the window cannot be closed";
     QDir::setCurrent(startDir.path());
 }

@@ -1,4 +1,4 @@
-#include "tests/support/monitor_recorder.h"
+#include "testkit/monitor_recorder.h"
 
 #include "platform/pulse_volume_mapping.h"
 

@@ -1,8 +1,7 @@
-#include "tests/support/wav_writer.h"
+#include "testkit/wav_writer.h"
 
 #include "resources/wav_encoding.h"
-
-#include <QFile>
+#include "testkit/file_bytes.h"
 
 #include <cmath>
 #include <numbers>
@@ -21,10 +20,5 @@ QByteArray toneWavBytes(double seconds, double frequencyHz, double amplitude, in
 
 void writeToneWav(const QString &path, double seconds, double frequencyHz, double amplitude, int channels)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(toneWavBytes(seconds, frequencyHz, amplitude, channels)) < 0
-        || !file.flush())
-        throw std::runtime_error("writeToneWav: cannot write " + path.toStdString() + ": "
-                                 + file.errorString().toStdString());
+    writeFile(path, toneWavBytes(seconds, frequencyHz, amplitude, channels));
 }
