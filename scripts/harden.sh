@@ -6,9 +6,6 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-eval "$(bash scripts/sound-server.sh start)"
-trap 'bash "$root/scripts/sound-server.sh" stop' EXIT
-
 BUILD_DIR=build-asan bash scripts/build.sh -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF
 (
     # GLib's slice allocator hides GStreamer's blocks from the leak checker.

@@ -1,13 +1,9 @@
 #!/usr/bin/env bash
 # Runs the integration and end-to-end suites of the ordinary build (build/,
-# built already) a second time, on a private PipeWire stack instead of
-# PulseAudio, as today's desktops run.
+# built already) a second time, each test on a private PipeWire stack of its
+# own instead of PulseAudio, as today's desktops run. A test whose stack does
+# not come up fails; none falls back to PulseAudio.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+cd "$(dirname "$0")/.."
 
-unset PULSE_SERVER
-eval "$(bash scripts/pipewire-server.sh start)"
-trap 'bash "$root/scripts/pipewire-server.sh" stop' EXIT
-pactl info | grep -F 'Server Name'
-ctest --test-dir build -L integration --output-on-failure --timeout 600
+VELMORA_SOUND_SERVER=pipewire bash scripts/run-suite.sh build -L integration

@@ -45,7 +45,15 @@ launch() {
     XDG_RUNTIME_DIR=$dir HOME=$dir XDG_CONFIG_HOME=$dir/config XDG_STATE_HOME=$dir/state \
     PULSE_RUNTIME_PATH=$dir PULSE_STATE_PATH=$dir/state PULSE_SERVER= \
         setsid "$@" </dev/null >>"$dir/$name.log" 2>&1 &
-    echo $! >"$dir/$name.pid"
+    local pid=$!
+    echo "$pid" >"$dir/$name.pid"
+    # Until the child has executed the daemon it shows this shell's own
+    # environment and does not count as ours: on a loaded machine long
+    # enough for a start to be taken for a daemon that died at once.
+    for _ in $(seq 200); do
+        ours "$pid" && return 0
+        sleep 0.01
+    done
 }
 
 # Waits until the pulse socket answers while the named daemons live; then

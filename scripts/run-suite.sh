@@ -8,7 +8,9 @@ build=$1
 shift
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --timeout 900 "$@" >"$log" 2>&1; then
+# Two tests a core: most of them wait for sound played in real time (the
+# sound tests together keep about half a core busy).
+if ctest --test-dir "$build" -j"$((2 * $(nproc)))" --output-on-failure --timeout 900 "$@" >"$log" 2>&1; then
     tail -n 3 "$log"
     exit 0
 fi

@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program once and runs every test (unit, integration, end-to-end,
-# install) in parallel where they allow, with the services they need: a
-# private sound server when none is reachable. Tests that share the sound
-# output hold a lock, so ctest runs those one after another.
+# install) in parallel. Tests that need a sound server start one of their
+# own (scripts/with-sound-server.sh), so they too run side by side.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$root"
+cd "$(dirname "$0")/.."
 
 bash scripts/build.sh
-eval "$(bash scripts/sound-server.sh start)"
-trap 'bash "$root/scripts/sound-server.sh" stop' EXIT
-
 bash scripts/run-suite.sh build

@@ -234,7 +234,8 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
 {
     PrivateServer server;
     ServerAddress pointed(server.address());
-    ASSERT_EQ(server.start().status, 0);
+    const CommandResult started = server.start();
+    ASSERT_EQ(started.status, 0) << started.output;
     RealWindow real;
     auto &startDir = real.startDir;
     auto &volume = real.volume;
@@ -257,7 +258,8 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     ASSERT_TRUE(waitUntil([&] { return form.EF[0]->text() != beforeLoss || !form.Timer3.isRunning(); }, 30s));
     QTest::qWait(3000);
 
-    ASSERT_EQ(server.start().status, 0);
+    const CommandResult restarted = server.start();
+    ASSERT_EQ(restarted.status, 0) << restarted.output;
     MonitorRecorder recorder;
     recorder.start();
     if (!form.Timer1.isRunning() && !form.Timer3.isRunning())
