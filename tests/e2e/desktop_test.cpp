@@ -94,7 +94,13 @@ QByteArray prepareRing(const QString &dir)
 // server sees it. Every state of a run lasts far longer than one look.
 class LevelTrail {
 public:
-    LevelTrail() : m_thread([this] { follow(); }) {}
+    // Returns once the level as it stands is on the trail: a change made
+    // before the first look (the connection takes a while on a loaded
+    // server) would be missed.
+    LevelTrail() : m_thread([this] { follow(); })
+    {
+        waitUntil([this] { return !changes().empty(); }, 30s);
+    }
     ~LevelTrail() { stop(); }
 
     void stop()
