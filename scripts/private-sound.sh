@@ -5,7 +5,10 @@
 #
 # Every daemon runs with XDG_RUNTIME_DIR set to the folder and its pid in
 # folder/NAME.pid; a pid counts as ours only while that process still has
-# that environment (the pid alone could have been reused by now).
+# that environment (the pid alone could have been reused by now). While a
+# script waits on a daemon it has just started or signalled, whether it lives
+# is asked of its state instead: PulseAudio executes itself again as it
+# starts, and for that moment shows no environment at all.
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 sink=velmora_null
@@ -22,6 +25,19 @@ private_folder() {
 ours() {
     local pid=$1
     { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF -- "XDG_RUNTIME_DIR=$dir"
+}
+
+# Lives, and is not a zombie waiting to be reaped.
+alive() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    stat=${stat##*) }
+    [ "${stat%% *}" != Z ]
+}
+
+# The daemon NAME, started in the folder a moment ago, still lives.
+still_up() {
+    [ -f "$dir/$1.pid" ] && alive "$(cat "$dir/$1.pid")"
 }
 
 running_pid() {
@@ -73,7 +89,7 @@ await_pulse_socket() {
             return 0
         fi
         for name in "$@"; do
-            running_pid "$name" >/dev/null || break 2
+            still_up "$name" || break 2
         done
         sleep 0.1
     done
@@ -91,12 +107,11 @@ stop_all() {
     for name in "$@"; do
         if pid=$(running_pid "$name"); then
             kill "$pid"
-            # A zombie has no environment left: gone, whenever it is reaped.
             for _ in $(seq 50); do
-                ours "$pid" || break
+                alive "$pid" || break
                 sleep 0.1
             done
-            ours "$pid" && kill -KILL "$pid"
+            alive "$pid" && kill -KILL "$pid"
         fi
         rm -f "$dir/$name.pid"
     done

@@ -40,7 +40,7 @@ start() {
             echo "export DISPLAY=:$(head -n1 "$number")"
             return 0
         fi
-        running_pid Xvfb >/dev/null || break
+        still_up Xvfb || break
         sleep 0.1
     done
     say "Xvfb did not start; its log follows"
