@@ -13,7 +13,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -25,6 +28,11 @@ constexpr qint64 openTimeoutMs = 5000;
 constexpr GstClockTime stopTimeout = 2 * GST_SECOND;
 // How long one look at the pipeline answers position and length.
 constexpr qint64 answerLifetimeMs = 5;
+// A readied stream plays this long, silenced, before it is paused again, and
+// its clock is then watched this long to see that it has stopped.
+constexpr auto primingPlay = std::chrono::milliseconds(20);
+constexpr auto primingWatch = std::chrono::milliseconds(20);
+constexpr int primingAttempts = 5;
 
 struct GErrorFree {
     void operator()(GError *error) const { g_error_free(error); }
@@ -131,6 +139,22 @@ void holdParserUntilExposed(GstBin *, GstBin *decoder, GstElement *element, gpoi
                           GConnectFlags(0));
 }
 
+// Notes, in the flag given, a stream that has nothing left to play: one
+// that ended, or whose segment stops where it starts.
+GstPadProbeReturn noteEmptyStream(GstPad *, GstPadProbeInfo *info, gpointer flag)
+{
+    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+    bool empty = GST_EVENT_TYPE(event) == GST_EVENT_EOS;
+    if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+        const GstSegment *segment = nullptr;
+        gst_event_parse_segment(event, &segment);
+        empty = GST_CLOCK_TIME_IS_VALID(segment->stop) && segment->stop <= segment->start;
+    }
+    if (empty)
+        static_cast<std::atomic<bool> *>(flag)->store(true);
+    return GST_PAD_PROBE_OK;
+}
+
 } // namespace
 
 GstMediaDevice::~GstMediaDevice()
@@ -140,17 +164,129 @@ GstMediaDevice::~GstMediaDevice()
 
 void GstMediaDevice::open(const QString &fileName)
 {
-    close();
-    initialiseGStreamer();
-    try {
-        openPipeline(fileName);
-        waitForPreroll();
-    } catch (...) {
-        close();
-        throw;
+    closePipeline();
+    if (!adoptPrepared(fileName)) {
+        cancelPrepared();
+        initialiseGStreamer();
+        try {
+            openPipeline(fileName);
+            waitForPreroll();
+        } catch (...) {
+            closePipeline();
+            throw;
+        }
     }
     m_atStart = true;
     queryDuration();
+}
+
+void GstMediaDevice::prepare(const QString &fileName)
+{
+    cancelPrepared();
+    // Readied in the slot a play uses, which a file open now still holds.
+    if (m_pipeline)
+        return;
+    try {
+        initialiseGStreamer();
+        openPipeline(fileName);
+        // Silenced in the samples themselves: PipeWire does not honour a
+        // stream that asks to start muted, and the readying was heard. Not
+        // muted but turned down to nothing: with muted samples the stream
+        // did not get going on PipeWire, and the play came as late as ever.
+        GstElement *silencer = gst_element_factory_make("volume", nullptr);
+        if (!silencer)
+            throw PlatformError(QStringLiteral("The GStreamer element \"volume\" is not installed."));
+        g_object_set(silencer, "volume", 1e-6, nullptr);
+        g_object_set(m_pipeline, "audio-filter", silencer, nullptr);
+        waitForPreroll();
+        primeStream();
+    } catch (const PlatformError &) {
+        closePipeline();
+        return;
+    }
+    m_prepared = {std::exchange(m_pipeline, nullptr), std::exchange(m_bus, nullptr)};
+    m_preparedName = fileName;
+}
+
+// The sound server's clock for a stream that has never played runs on while
+// the stream waits, corked, and the sink places the first sample by that
+// clock: a file readied ahead and played a second later was heard a second
+// late (measured, on PulseAudio and PipeWire alike). Once a stream has
+// played, pausing it stops its clock. So the readied stream plays for a
+// moment, silenced, is paused, and is watched until its clock stands still;
+// a flushing seek then brings the file back to its start.
+void GstMediaDevice::primeStream()
+{
+    for (int attempt = 0; attempt < primingAttempts; ++attempt) {
+        gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+        std::this_thread::sleep_for(primingPlay);
+        gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+        gst_element_get_state(m_pipeline, nullptr, nullptr, stopTimeout);
+        GstClock *clock = gst_element_get_clock(m_pipeline);
+        if (!clock)
+            break;
+        const GstClockTime before = gst_clock_get_time(clock);
+        std::this_thread::sleep_for(primingWatch);
+        const GstClockTime after = gst_clock_get_time(clock);
+        gst_object_unref(clock);
+        if (after - before < GST_MSECOND)
+            break;
+    }
+
+    // Some parsers cannot go back: Sun .au's answers the seek with a stream
+    // that stops where it starts, and the play would end at once.
+    GstElement *sink = nullptr;
+    g_object_get(m_pipeline, "audio-sink", &sink, nullptr);
+    GstPad *input = sink ? gst_element_get_static_pad(sink, "sink") : nullptr;
+    std::atomic<bool> ended = false;
+    // Turned up again before the seek, whose first buffer passes the
+    // silencer on its way to the sink: the file's first sound must not be
+    // lost.
+    GstElement *silencer = nullptr;
+    g_object_get(m_pipeline, "audio-filter", &silencer, nullptr);
+    if (silencer) {
+        g_object_set(silencer, "volume", 1.0, nullptr);
+        gst_object_unref(silencer);
+    }
+    const gulong watch = input ? gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, noteEmptyStream, &ended, nullptr) : 0;
+    gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+    gst_element_get_state(m_pipeline, nullptr, nullptr, openTimeoutMs * GST_MSECOND);
+    if (input) {
+        gst_pad_remove_probe(input, watch);
+        gst_object_unref(input);
+    }
+    if (sink)
+        gst_object_unref(sink);
+    if (ended || !input)
+        throw PlatformError(QStringLiteral("The file cannot be readied ahead."));
+}
+
+bool GstMediaDevice::adoptPrepared(const QString &fileName)
+{
+    if (!m_prepared.element || fileName != m_preparedName)
+        return false;
+    // A sound server gone meanwhile leaves the file to be opened afresh.
+    if (const MessagePtr trouble{gst_bus_pop_filtered(m_prepared.bus, GST_MESSAGE_ERROR)})
+        return false;
+    GstState state = GST_STATE_NULL;
+    if (gst_element_get_state(m_prepared.element, &state, nullptr, 0) != GST_STATE_CHANGE_SUCCESS
+        || state != GST_STATE_PAUSED)
+        return false;
+    m_pipeline = std::exchange(m_prepared.element, nullptr);
+    m_bus = std::exchange(m_prepared.bus, nullptr);
+    m_preparedName.clear();
+    return true;
+}
+
+void GstMediaDevice::cancelPrepared()
+{
+    if (!m_prepared.element)
+        return;
+    gst_element_set_state(m_prepared.element, GST_STATE_NULL);
+    gst_object_unref(m_prepared.bus);
+    gst_object_unref(m_prepared.element);
+    m_prepared = {};
+    m_preparedName.clear();
 }
 
 void GstMediaDevice::openPipeline(const QString &fileName)
@@ -246,6 +382,12 @@ void GstMediaDevice::stop()
 }
 
 void GstMediaDevice::close()
+{
+    closePipeline();
+    cancelPrepared();
+}
+
+void GstMediaDevice::closePipeline()
 {
     if (!m_pipeline)
         return;

@@ -14,6 +14,13 @@ public:
     // media system's own text when it cannot be opened, within bounded time.
     virtual void open(const QString &fileName) = 0;
     virtual bool isOpen() const = 0;
+    // Readies a file that is to be opened and played soon, so that the
+    // open() of the same name returns at once and its play is heard without
+    // delay. Nothing is reported: a file that cannot be readied is left for
+    // open() to meet. Nothing is readied while a file is open. The next
+    // prepare, open or close lets go of it, as does cancelPrepared().
+    virtual void prepare(const QString &fileName) = 0;
+    virtual void cancelPrepared() = 0;
     // A refused play, stop or close is not reported.
     virtual void play() = 0;
     virtual void stop() = 0; // returns once stopped

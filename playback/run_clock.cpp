@@ -34,6 +34,11 @@ RunClock::PauseTick RunClock::pauseTick(qint64 minutes, bool holdsNumber)
     return {.left = {0, m, remaining - m * 60}, .playNow = holdsNumber && remaining <= 0};
 }
 
+bool RunClock::nextTickPlays(qint64 minutes, bool holdsNumber) const
+{
+    return holdsNumber && minutes * 60 - (TickCount + 1) <= 0;
+}
+
 std::optional<int> RunClock::pauseGauge(qint64 minutes) const
 {
     if (minutes <= 0)

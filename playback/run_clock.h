@@ -45,6 +45,9 @@ public:
     // One second of a pause of `minutes`. A pause field holding no number
     // cannot end the pause.
     PauseTick pauseTick(qint64 minutes, bool holdsNumber);
+    // Whether the next second of a pause of `minutes` ends it, as the count
+    // stands: a file to play then is worth readying now.
+    bool nextTickPlays(qint64 minutes, bool holdsNumber) const;
     // The pause gauge for the count as it stands; none for a zero pause.
     std::optional<int> pauseGauge(qint64 minutes) const;
 

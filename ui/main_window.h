@@ -150,6 +150,7 @@ private:
     // What follows the end of a watched file, or one given up: the slots
     // move on when it belonged to a run.
     void endWatch(bool giveBackPauseVolume);
+    void prepareIfNextTickPlays();
     void attachAdjuster(SpinField *field, int largeStep, const QString &hint);
     // Runs a handler at its edge: a platform failure shows the error box.
     void handle(void (TForm1::*handler)());

@@ -92,6 +92,7 @@ void TForm1::endWatch(bool giveBackPauseVolume)
         PauseVolume();
     RotateSlots();
     Timer1.setInterval(secondMs);
+    prepareIfNextTickPlays();
 }
 
 void TForm1::StopPlayback()

@@ -58,6 +58,7 @@ void TForm1::Timer2Timer()
     Timer1.setInterval(secondMs);
     Gauge2->setProgress(0);
     Timer2.setInterval(0);
+    prepareIfNextTickPlays();
 }
 
 void TForm1::Timer1Timer()
@@ -77,9 +78,20 @@ void TForm1::Timer1Timer()
         // Only a play that got this far starts the next count: a device
         // error leaves the count where it stood.
         Run.restartCount();
+    } else {
+        prepareIfNextTickPlays();
     }
     if (const std::optional<int> gauge = Run.pauseGauge(pause))
         Gauge2->setProgress(*gauge);
+}
+
+// Slot 1's file is readied a second before its pause ends, so that it
+// sounds the moment the pause is over: on PipeWire, opening a file took
+// longer than the listener should wait.
+void TForm1::prepareIfNextTickPlays()
+{
+    if (Run.nextTickPlays(ET[0]->value(), ET[0]->holdsInteger()) && fileExists(EF[0]->text()))
+        MediaPlayer1.device.prepare(EF[0]->text());
 }
 
 void TForm1::Button2Click()
@@ -88,6 +100,7 @@ void TForm1::Button2Click()
     Gauge2->setProgress(0);
     Run.Running = 0;
     m_services.sleep.release();
+    MediaPlayer1.device.cancelPrepared();
     if (Timer3.isRunning()) {
         Timer3.setInterval(0);
         StopPlayback();

@@ -2,6 +2,8 @@
 #include "platform/media_warm_up.h"
 #include "platform/platform_error.h"
 #include "testkit/file_bytes.h"
+#include "testkit/heard_tone.h"
+#include "testkit/monitor_recorder.h"
 #include "testkit/wav_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment_scope.h"
@@ -118,6 +120,57 @@ TEST_F(GstDevice, AFileThatTellsItsLengthOnlyWhilePlayingPlaysToItsLastSample)
     EXPECT_GE(seen.size(), 5u) << "ended at once";
     EXPECT_NEAR(device.length(), 1000, 50);
     EXPECT_EQ(device.position(), device.length());
+}
+
+// A file readied ahead plays muted for a moment to set its stream going:
+// none of that may be heard, and the play that follows is the whole file.
+TEST_F(GstDevice, AFileReadiedAheadIsSilentUntilPlayedAndThenPlaysWhole)
+{
+    const QString path = tone("tone.wav", 0.5);
+    MonitorRecorder recorder;
+    recorder.start();
+    device.prepare(path);
+    EXPECT_FALSE(device.isOpen());
+    std::this_thread::sleep_for(300ms);
+    device.open(path);
+    EXPECT_NEAR(device.length(), 500, 20);
+    const std::vector<qint64> seen = playToEnd();
+    EXPECT_GE(seen.size(), 3u) << "ended at once";
+    device.close();
+    std::this_thread::sleep_for(100ms);
+    recorder.stop();
+
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
+    ASSERT_EQ(heard.size(), 1u) << "the readying was heard, or the play was not";
+    EXPECT_NEAR(double((heard[0].end - heard[0].begin).count()), 500, 60);
+}
+
+// What cannot be readied, or is not what open() asks for, is opened afresh
+// as if nothing had been readied.
+TEST_F(GstDevice, OpensAfreshWhatWasNotReadiedForIt)
+{
+    writeToneWav(dir.filePath("tone.wav"), 1.0, 440);
+    const QString sunAudio = dir.filePath("tone.au");
+    const CommandResult made = run("sox " + dir.filePath("tone.wav").toStdString() + " " + sunAudio.toStdString());
+    ASSERT_EQ(made.status, 0) << made.output;
+
+    // Sun .au's parser ends its stream when sought back to its start.
+    device.prepare(sunAudio);
+    device.open(sunAudio);
+    EXPECT_GE(playToEnd().size(), 5u) << "ended at once";
+    EXPECT_NEAR(device.length(), 1000, 50);
+    device.close();
+
+    device.prepare(tone("other.wav", 0.3));
+    device.open(dir.filePath("tone.wav"));
+    playToEnd();
+    EXPECT_NEAR(device.length(), 1000, 20);
+    device.close();
+
+    const QString missing = dir.filePath("missing.wav");
+    device.prepare(missing);
+    EXPECT_THROW(device.open(missing), PlatformError);
+    expectClosed();
 }
 
 // AIFF's parser once lost a race with the pipeline's linking in about one

@@ -13,6 +13,7 @@ public:
     void open(const QString &fileName) override
     {
         calls << "open " + fileName;
+        prepared.clear();
         if (failures.contains(fileName))
             throw PlatformError(failures.value(fileName));
         opened = fileName;
@@ -21,11 +22,16 @@ public:
         lengthMs = lengthOnOpen;
     }
     bool isOpen() const override { return m_open; }
+    // Readied files are noted apart from the calls: a play's calls read the
+    // same whether or not its file was readied.
+    void prepare(const QString &fileName) override { prepared = fileName; }
+    void cancelPrepared() override { prepared.clear(); }
     void play() override { calls << "play"; }
     void stop() override { calls << "stop"; }
     void close() override
     {
         calls << "close";
+        prepared.clear();
         m_open = false;
         positionMs = lengthMs = 0;
     }
@@ -37,6 +43,7 @@ public:
 
     QStringList calls;
     QString opened;
+    QString prepared; // the file readied and not let go of since
     QMap<QString, QString> failures; // file name → the device's error text
     qint64 lengthOnOpen = 5000;
     qint64 positionMs = 0;

@@ -61,14 +61,15 @@ struct PauseStep {
     qint64 seconds;
     std::optional<int> gauge;
     bool playNow;
+    bool nextTickPlays;
 };
 
 TEST(RunClock, ThePauseCountsDownAndPlaysWhenItReachesZero)
 {
     RunClock run;
     const std::vector<PauseStep> steps = {
-        {1, 5, 59, 0, false},  {60, 5, 0, 17, false}, {180, 3, 0, 50, false},
-        {359, 0, 1, 100, false}, {360, 0, 0, 100, true},
+        {1, 5, 59, 0, false, false},    {60, 5, 0, 17, false, false}, {180, 3, 0, 50, false, false},
+        {358, 0, 2, 99, false, false},  {359, 0, 1, 100, false, true}, {360, 0, 0, 100, true, true},
     };
     int tick = 0;
     for (const PauseStep &step : steps) {
@@ -81,10 +82,13 @@ TEST(RunClock, ThePauseCountsDownAndPlaysWhenItReachesZero)
         EXPECT_EQ(result.left.seconds, step.seconds) << "at " << tick;
         EXPECT_EQ(run.pauseGauge(6), step.gauge) << "at " << tick;
         EXPECT_EQ(result.playNow, step.playNow) << "at " << tick;
+        EXPECT_EQ(run.nextTickPlays(6, true), step.nextTickPlays) << "at " << tick;
     }
     run.restartCount();
     EXPECT_EQ(run.pauseGauge(6), 0);
     EXPECT_EQ(run.pauseGauge(0), std::nullopt) << "a zero pause has no gauge";
+    EXPECT_TRUE(run.nextTickPlays(0, true)) << "a zero pause ends at its first tick";
+    EXPECT_FALSE(run.nextTickPlays(0, false)) << "a pause without a number never ends";
 }
 
 TEST(RunClock, APauseWithoutANumberRunsOnIntoNegativeFigures)

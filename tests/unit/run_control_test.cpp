@@ -207,6 +207,31 @@ TEST_F(RunControl, ARunKeepsTheMachineAwakeFromStartUntilStop)
     EXPECT_FALSE(sleep.held);
 }
 
+TEST_F(RunControl, EachSlotsFileIsReadiedASecondBeforeItsPauseEnds)
+{
+    start(0, 1);
+    clock.advance(59 * second);
+    EXPECT_EQ(media.prepared, "") << "a minute's pause, 58 s in";
+    clock.advance(second);
+    EXPECT_EQ(media.prepared, slotFile(1));
+    clock.advance(second);
+    EXPECT_EQ(media.opened, slotFile(1));
+    endPlayback();
+    clock.advance(59 * second);
+    EXPECT_EQ(media.prepared, slotFile(2)) << "the slot that moved up";
+    form->Button2->click();
+    EXPECT_EQ(media.prepared, "") << "a stopped run lets go of it";
+
+    for (SpinField *pause : form->ET)
+        pause->setValue(0);
+    form->Button3->click();
+    clock.advance(second);
+    EXPECT_EQ(media.prepared, slotFile(2)) << "a zero pause, as the delay ends";
+    clock.advance(second);
+    endPlayback();
+    EXPECT_EQ(media.prepared, slotFile(3)) << "a zero pause, as the play before it ends";
+}
+
 TEST_F(RunControl, TheRunGoesRoundTheRingAtEachSlotsLevel)
 {
     form->CheckBox1->setChecked(false);
