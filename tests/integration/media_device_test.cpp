@@ -67,6 +67,17 @@ protected:
         return path;
     }
 
+    // A one-second tone in Sun .au, made by sox beside its WAV "tone.wav": a
+    // stream that tells its length only once it plays, and cannot go back.
+    QString sunAudioTone()
+    {
+        writeToneWav(dir.filePath("tone.wav"), 1.0, 440);
+        const QString path = dir.filePath("tone.au");
+        const CommandResult made = run("sox " + dir.filePath("tone.wav").toStdString() + " " + path.toStdString());
+        EXPECT_EQ(made.status, 0) << made.output;
+        return path;
+    }
+
     // Plays from the start and waits for the end; gives the positions seen.
     std::vector<qint64> playToEnd()
     {
@@ -109,12 +120,7 @@ TEST_F(GstDevice, PlaysAToneFromStartToEndAndStaysThere)
 
 TEST_F(GstDevice, AFileThatTellsItsLengthOnlyWhilePlayingPlaysToItsLastSample)
 {
-    writeToneWav(dir.filePath("tone.wav"), 1.0, 440);
-    const QString path = dir.filePath("tone.au");
-    const CommandResult made = run("sox " + dir.filePath("tone.wav").toStdString() + " " + path.toStdString());
-    ASSERT_EQ(made.status, 0) << made.output;
-
-    device.open(path);
+    device.open(sunAudioTone());
     EXPECT_NE(device.position(), device.length()) << "taken for ended before it began";
     const std::vector<qint64> seen = playToEnd();
     EXPECT_GE(seen.size(), 5u) << "ended at once";
@@ -149,12 +155,8 @@ TEST_F(GstDevice, AFileReadiedAheadIsSilentUntilPlayedAndThenPlaysWhole)
 // as if nothing had been readied.
 TEST_F(GstDevice, OpensAfreshWhatWasNotReadiedForIt)
 {
-    writeToneWav(dir.filePath("tone.wav"), 1.0, 440);
-    const QString sunAudio = dir.filePath("tone.au");
-    const CommandResult made = run("sox " + dir.filePath("tone.wav").toStdString() + " " + sunAudio.toStdString());
-    ASSERT_EQ(made.status, 0) << made.output;
-
-    // Sun .au's parser ends its stream when sought back to its start.
+    const QString sunAudio = sunAudioTone();
+    // Its parser ends the stream when sought back to the start.
     device.prepare(sunAudio);
     device.open(sunAudio);
     EXPECT_GE(playToEnd().size(), 5u) << "ended at once";
