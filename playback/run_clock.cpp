@@ -10,6 +10,12 @@ constexpr qint64 secondsPerHour = 3600;
 // More than ten seconds of polls without progress: the file never got going.
 constexpr int stalledAfterTicks = 100;
 
+// Whether a pause of `minutes` is over once `ticks` seconds of it have gone.
+bool pauseOverAfter(qint64 minutes, bool holdsNumber, qint64 ticks)
+{
+    return holdsNumber && minutes * 60 - ticks <= 0;
+}
+
 } // namespace
 
 RunClock::DelayTick RunClock::delayTick(qint64 hours)
@@ -31,12 +37,12 @@ RunClock::PauseTick RunClock::pauseTick(qint64 minutes, bool holdsNumber)
     ++TickCount;
     const qint64 remaining = minutes * 60 - TickCount;
     const qint64 m = remaining / 60;
-    return {.left = {0, m, remaining - m * 60}, .playNow = holdsNumber && remaining <= 0};
+    return {.left = {0, m, remaining - m * 60}, .playNow = pauseOverAfter(minutes, holdsNumber, TickCount)};
 }
 
 bool RunClock::nextTickPlays(qint64 minutes, bool holdsNumber) const
 {
-    return holdsNumber && minutes * 60 - (TickCount + 1) <= 0;
+    return pauseOverAfter(minutes, holdsNumber, qint64(TickCount) + 1);
 }
 
 std::optional<int> RunClock::pauseGauge(qint64 minutes) const
