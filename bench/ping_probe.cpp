@@ -162,6 +162,8 @@ void PingProbe::runFor(std::chrono::milliseconds span)
 void PingProbe::beginSpan()
 {
     readAnswers();
+    // Their answers, when they come, are passed over as unknown.
+    m_unanswered.clear();
     m_longestAnsweredMs = 0;
     m_spanStart = Clock::now();
     m_stalls.clear();

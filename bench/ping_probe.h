@@ -29,8 +29,7 @@ public:
     bool runUntil(const std::function<bool()> &done, std::chrono::milliseconds limit);
     void runFor(std::chrono::milliseconds span);
 
-    // Starts a new span: what earlier pings waited is forgotten, and pings
-    // still out count from when they were sent.
+    // Starts a new span: only the pings sent from now on count.
     void beginSpan();
     // The longest a ping of this span has waited, a ping still unanswered
     // counting up to now.

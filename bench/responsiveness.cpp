@@ -7,10 +7,12 @@
 // own, on a sound server of the benchmark's own that it stops (SIGSTOP) and
 // resumes.
 //
-//   bench_responsiveness [--quick] VELMORA_PROGRAM
+//   bench_responsiveness [--quick] VELMORA_PROGRAM BARE_WINDOW_PROGRAM
 //
 // Needs an X display with no window manager (DISPLAY). --quick shortens
-// every span and leaves out the one-minute pause: a smoke run.
+// every span and leaves out the one-minute pause: a smoke run. The bare
+// window, pinged as long as the idle program, shows what the machine's own
+// load costs any window.
 #include "app/settings_file.h"
 #include "bench/launched_program.h"
 #include "bench/ping_probe.h"
@@ -21,6 +23,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <array>
 #include <csignal>
@@ -150,8 +153,10 @@ void expectOneWindow(const LaunchedProgram &launched, const char *scenario)
         throw std::runtime_error(std::string(scenario) + ": the program showed a box");
 }
 
-// Waits, pinging, until a play shows on the gauge and then until it is over.
-void waitForAPlay(PingProbe &probe, WindowFromOutside &view, LaunchedProgram &launched, const char *what)
+// Waits, pinging, until a play shows on the gauge (after at most `before`
+// beyond a few seconds) and then until it is over.
+void waitForAPlay(PingProbe &probe, WindowFromOutside &view, LaunchedProgram &launched, const char *what,
+                  std::chrono::milliseconds before = 0ms)
 {
     auto looks = [&](bool wanted) {
         return atMostEvery(5ms, [&, wanted] {
@@ -159,10 +164,28 @@ void waitForAPlay(PingProbe &probe, WindowFromOutside &view, LaunchedProgram &la
             return playing(view) == wanted;
         });
     };
-    if (!probe.runUntil(looks(true), 10s))
+    if (!probe.runUntil(looks(true), before + 10s))
         throw std::runtime_error(std::string(what) + " never began");
     if (!probe.runUntil(looks(false), 10s))
         throw std::runtime_error(std::string(what) + " never ended");
+}
+
+// A window that does nothing but be there, started and pinged as the idle
+// program is: how deaf the machine's load makes any window.
+double bareWindowIdle(const QString &program, const Spans &spans)
+{
+    const QTemporaryDir dir;
+    LaunchedProgram launched(dir.path(), {program});
+    launched.waitForWindow(30s);
+    PingProbe probe(launched.window());
+    // About as long as the program takes from its window mapped to its
+    // activation, where its idle span begins: past the first paint.
+    probe.runFor(300ms);
+    probe.beginSpan();
+    probe.runFor(spans.idle);
+    std::fprintf(stderr, "bench_responsiveness: bare window idle: %.1f ms; stalls%s\n", probe.longestUnansweredMs(),
+                 probe.stalls().c_str());
+    return probe.longestUnansweredMs();
 }
 
 struct NormalUse {
@@ -193,8 +216,10 @@ NormalUse normalUse(const QString &program, const Spans &spans)
 
     probe.beginSpan();
     view.click(startButton);
-    for (int play = 1; play <= spans.runPlays; ++play)
-        waitForAPlay(probe, view, launched, ("the run's play " + std::to_string(play)).c_str());
+    // Each play is slot 1's, and the slots move up by one after each.
+    for (int play = 0; play < spans.runPlays; ++play)
+        waitForAPlay(probe, view, launched, ("the run's play " + std::to_string(play + 1)).c_str(),
+                     spans.runPauses[play % slotCount] * 60s);
     view.click(stopButton);
     probe.runUntil(drain, 500ms);
     deaf.runMs = probe.longestUnansweredMs();
@@ -352,24 +377,27 @@ const char *yesNo(bool value)
 
 int main(int argc, char *argv[])
 {
-    const bool quick = argc == 3 && std::strcmp(argv[1], "--quick") == 0;
-    if (argc != 2 && !quick) {
-        std::fprintf(stderr, "usage: bench_responsiveness [--quick] VELMORA_PROGRAM\n");
+    const bool quick = argc == 4 && std::strcmp(argv[1], "--quick") == 0;
+    if (argc != 3 && !quick) {
+        std::fprintf(stderr, "usage: bench_responsiveness [--quick] VELMORA_PROGRAM BARE_WINDOW_PROGRAM\n");
         return 2;
     }
     try {
-        const QString program = QString::fromLocal8Bit(argv[argc - 1]);
+        const QString program = QString::fromLocal8Bit(argv[argc - 2]);
+        const QString bareWindow = QString::fromLocal8Bit(argv[argc - 1]);
         const Spans &spans = quick ? quickSpans : fullSpans;
         // Before the program starts: it reaches this server, and no other.
         StoppableSoundServer server;
 
+        const double bareIdleMs = bareWindowIdle(bareWindow, spans);
         const NormalUse normal = normalUse(program, spans);
         const StopWhileHung stop = stopWhileHung(program, server, spans);
         const CloseWhileHung close = closeWhileHung(program, server, spans);
 
         const std::string deaf = "Deaf time, longest unanswered _NET_WM_PING: ";
-        printGoalRow(deaf + "idle, window shown (" + std::to_string(spans.idle.count()) + " ms) (ms)", normal.idleMs,
-                     deafGoalMs, 1);
+        const std::string idle = "idle, window shown (" + std::to_string(spans.idle.count()) + " ms)";
+        printGoalRow(deaf + idle + " (ms)", normal.idleMs, deafGoalMs, 1);
+        printGoalRow(deaf + idle + ", a bare Qt 6 window: the machine's share (ms)", bareIdleMs, deafGoalMs, 1);
         printGoalRow(deaf + "a run of " + counted(spans.runPlays, "play") + ", each readied before its pause of "
                          + (quick ? "0 min" : "0 or 1 min") + " ends (ms)",
                      normal.runMs, deafGoalMs, 1);

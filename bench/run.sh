@@ -100,7 +100,7 @@ if command -v pipewire-pulse >/dev/null && command -v wireplumber >/dev/null && 
 fi
 run soak "$bin/bench_soak" "$soak_plays" "$soak_warmup"
 # On a PulseAudio daemon of its own, which it stops to hang the program's sound.
-run responsiveness "$bin/bench_responsiveness" $responsiveness_mode "$build/velmora"
+run responsiveness "$bin/bench_responsiveness" $responsiveness_mode "$build/velmora" "$bin/bench_bare_window"
 run ticks "$bin/bench_ticks" "$tick_seconds" "$tick_block_ms"
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
