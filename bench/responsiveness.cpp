@@ -33,7 +33,6 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
-#include <vector>
 
 namespace {
 
@@ -92,8 +91,26 @@ struct Spans {
 
 // Plays after a pause of 0, of 1 minute and of 0 again: the file is readied
 // a second before each pause ends.
-const Spans fullSpans{1.0, 10s, {0, 1, 0, 1, 0, 1}, 3, slotCount, 1s, 1000ms, 5000ms, 1000ms, 1s};
-const Spans quickSpans{0.5, 200ms, {0, 0, 0, 0, 0, 0}, 1, 1, 0ms, 200ms, 500ms, 100ms, 200ms};
+const Spans fullSpans{.toneSeconds = 1.0,
+                      .idle = 10s,
+                      .runPauses = {0, 1, 0, 1, 0, 1},
+                      .runPlays = 3,
+                      .slotsListened = slotCount,
+                      .settle = 1s,
+                      .hungBefore = 1s,
+                      .hungLimit = 5s,
+                      .hungAfterStop = 1s,
+                      .afterResume = 1s};
+const Spans quickSpans{.toneSeconds = 0.5,
+                       .idle = 200ms,
+                       .runPauses = {0, 0, 0, 0, 0, 0},
+                       .runPlays = 1,
+                       .slotsListened = 1,
+                       .settle = 0ms,
+                       .hungBefore = 200ms,
+                       .hungLimit = 500ms,
+                       .hungAfterStop = 100ms,
+                       .afterResume = 200ms};
 
 std::string counted(int count, const std::string &thing)
 {
