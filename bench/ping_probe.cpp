@@ -98,7 +98,6 @@ void PingProbe::ping()
     xcb_send_event(m_x, 0, m_window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
     xcb_flush(m_x);
     m_unanswered.emplace(m_serial, Clock::now());
-    ++m_sent;
 }
 
 void PingProbe::readAnswers()
@@ -144,8 +143,7 @@ bool PingProbe::runUntil(const std::function<bool()> &done, std::chrono::millise
             return false;
         if (now >= m_nextPing) {
             ping();
-            // Kept on its grid: a probe that is itself late does not ping less.
-            m_nextPing = std::max(m_nextPing + pingInterval, now);
+            m_nextPing = now + pingInterval;
         }
         const auto wake = std::min({m_nextPing, until, now + lookInterval});
         const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(wake - Clock::now()).count();

@@ -36,8 +36,6 @@ public:
     double longestUnansweredMs() const;
     // How long the oldest ping still out has waited; 0 when none is out.
     double waitingMs() const;
-    long pingsSent() const { return m_sent; }
-
     // Every wait of this span longer than the probe's own noise, as "+at
     // waited" in milliseconds from the span's start: where the window went
     // deaf, for the log.
@@ -53,7 +51,6 @@ private:
     uint32_t m_protocols = 0;
     uint32_t m_pingAtom = 0;
     uint32_t m_serial = 0;
-    long m_sent = 0;
     // Pings still out, by the serial number they carry as their timestamp.
     std::map<uint32_t, Clock::time_point> m_unanswered;
     double m_longestAnsweredMs = 0;

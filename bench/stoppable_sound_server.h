@@ -17,7 +17,6 @@ public:
 
     void hang();   // SIGSTOP
     void resume(); // SIGCONT
-    bool hung() const { return m_hung; }
 
 private:
     std::string script(const std::string &command) const;
