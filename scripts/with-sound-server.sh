@@ -11,6 +11,11 @@
 # pipewire; an environment variable, as ctest starts this script for each
 # test with the environment it was run with.
 #
+# The command gets PULSE_SERVER (and for PipeWire PIPEWIRE_RUNTIME_DIR), the
+# lines sound-server.sh prints, and VELMORA_SOUND_DIR, the server's folder,
+# for a test that holds the server's daemons as a hung server is (each left
+# its pid in NAME.pid there).
+#
 # Exits with the command's status, or 125 when no server of the kind asked
 # for could be started (the command is then not run on any other).
 set -euo pipefail
@@ -55,6 +60,7 @@ exec 3<>"$lifeline"
 unset PIPEWIRE_RUNTIME_DIR
 lines=$(bash "$scripts/sound-server.sh" start "$folder" "$kind" 3>&-) || exit 125
 eval "$lines"
+export VELMORA_SOUND_DIR=$folder
 pactl info | grep '^Server Name: ' || true
 
 status=0
