@@ -44,23 +44,25 @@ mkdir -p "$logs"
 
 scratch=$(mktemp -d)
 cleanup() {
-    VELMORA_DISPLAY_DIR=$scratch/display bash scripts/virtual-display.sh stop || true
-    VELMORA_SOUND_DIR=$scratch/sound bash scripts/sound-server.sh stop || true
-    VELMORA_SOUND_DIR=$scratch/pipewire bash scripts/pipewire-server.sh stop || true
+    bash scripts/virtual-display.sh stop "$scratch/display" || true
+    bash scripts/sound-server.sh stop "$scratch/sound" || true
+    bash scripts/sound-server.sh stop "$scratch/pipewire" || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 # Taken apart from the eval, so that a display that does not start ends the run.
-display=$(VELMORA_DISPLAY_DIR=$scratch/display bash scripts/virtual-display.sh start 1280x1024)
+display=$(bash scripts/virtual-display.sh start "$scratch/display" 1280x1024)
 eval "$display"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$scratch/runtime}
+# shellcheck disable=SC2174 # only a folder of this run's own is made
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 # A sound server of this run's own unless one is reachable already; in its
 # own folder, so that stopping it never stops one that others use.
-mkdir -p "$scratch/sound"
-eval "$(VELMORA_SOUND_DIR=$scratch/sound bash scripts/sound-server.sh start)"
+if ! pactl info >/dev/null 2>&1; then
+    eval "$(bash scripts/sound-server.sh start "$scratch/sound" pulseaudio)"
+fi
 
 cpu_busy() { awk '/^cpu /{print $2+$3+$4+$7+$8, $2+$3+$4+$5+$6+$7+$8}' /proc/stat; }
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -92,10 +94,9 @@ esac
 if command -v pipewire-pulse >/dev/null && command -v wireplumber >/dev/null && command -v dbus-daemon >/dev/null &&
     ! server_name | grep -q PipeWire; then
     (
-        mkdir -p "$scratch/pipewire"
-        eval "$(VELMORA_SOUND_DIR=$scratch/pipewire bash scripts/pipewire-server.sh start)"
+        eval "$(bash scripts/sound-server.sh start "$scratch/pipewire" pipewire)"
         run latency-pipewire "$bin/bench_latency" "$latency_plays" PipeWire
-        VELMORA_SOUND_DIR=$scratch/pipewire bash scripts/pipewire-server.sh stop
+        bash scripts/sound-server.sh stop "$scratch/pipewire"
     )
 fi
 run soak "$bin/bench_soak" "$soak_plays" "$soak_warmup"
