@@ -14,13 +14,10 @@ StoppableSoundServer::StoppableSoundServer()
         throw std::runtime_error("no folder for a sound server");
     m_folder = folder;
     const std::string socket = "unix:" + m_folder + "/native";
-    // Asked for the server of this very folder, the script finds none
-    // answering yet and starts it, whatever other server is reachable.
-    const std::string started = script("PULSE_SERVER=" + socket + " bash '" VELMORA_SOURCE_DIR
-                                       "/scripts/sound-server.sh' start");
+    const std::string started = script("start '" + m_folder + "' pulseaudio");
     std::ifstream pidFile(m_folder + "/pulseaudio.pid");
     if (started.find("PULSE_SERVER=" + socket) == std::string::npos || !(pidFile >> m_pid) || m_pid <= 0) {
-        script("bash '" VELMORA_SOURCE_DIR "/scripts/sound-server.sh' stop");
+        script("stop '" + m_folder + "'");
         std::filesystem::remove_all(m_folder);
         throw std::runtime_error("the benchmark's own sound server did not start");
     }
@@ -30,14 +27,14 @@ StoppableSoundServer::StoppableSoundServer()
 StoppableSoundServer::~StoppableSoundServer()
 {
     resume();
-    script("bash '" VELMORA_SOURCE_DIR "/scripts/sound-server.sh' stop");
+    script("stop '" + m_folder + "'");
     std::error_code ignored;
     std::filesystem::remove_all(m_folder, ignored);
 }
 
-std::string StoppableSoundServer::script(const std::string &command) const
+std::string StoppableSoundServer::script(const std::string &arguments) const
 {
-    const std::string line = "VELMORA_SOUND_DIR='" + m_folder + "' " + command;
+    const std::string line = "bash '" VELMORA_SOURCE_DIR "/scripts/sound-server.sh' " + arguments;
     FILE *output = ::popen(line.c_str(), "r");
     if (!output)
         return {};

@@ -19,7 +19,7 @@ public:
     void resume(); // SIGCONT
 
 private:
-    std::string script(const std::string &command) const;
+    std::string script(const std::string &arguments) const;
 
     std::string m_folder;
     pid_t m_pid = -1;
