@@ -50,7 +50,7 @@ SoundServices::~SoundServices()
 
 void SoundServices::warmUpAfterFirstPaint(QWidget &window)
 {
-    new FirstPaint(window, mediaControl, volumeControl, m_volume);
+    new FirstPaint(window, m_mediaControl, m_volumeControl, m_volume);
 }
 
 bool SoundServices::finish()
@@ -58,7 +58,7 @@ bool SoundServices::finish()
     // One deadline for both: the volume's worker, whose calls are bounded,
     // first, and the media's meanwhile working through its own queue.
     const auto deadline = WorkerThread::Clock::now() + finishBound;
-    const bool volumeDone = volumeControl.finish(deadline);
-    const bool mediaDone = mediaControl.finish(deadline);
+    const bool volumeDone = m_volumeControl.finish(deadline);
+    const bool mediaDone = m_mediaControl.finish(deadline);
     return volumeDone && mediaDone;
 }
