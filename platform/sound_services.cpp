@@ -25,8 +25,8 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                // First on each worker: nothing asked before the first
-                // paint can be waiting behind it.
+                // Each in its turn on the worker, behind whatever the
+                // window asked before it was painted.
                 m_media.runInTurn(warmUpMedia);
                 m_volume.runInTurn([output = m_output] { output->connectAhead(); });
                 deleteLater();

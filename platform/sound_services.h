@@ -27,7 +27,16 @@ class QWidget;
 // a sound server that stopped answering holds a worker in one of its calls.
 // That worker is abandoned with the device it holds, and the process ends
 // with _exit() straight after its own remaining close steps (see
-// WorkerThread).
+// WorkerThread), as in:
+//
+//     app.exec();
+//     const bool finished = sound.finish();
+//     // ...the remaining close steps...
+//     if (!finished) {
+//         std::fflush(nullptr);
+//         _exit(0);
+//     }
+//     return 0;
 class SoundServices {
     std::shared_ptr<GstMediaDevice> m_media = std::make_shared<GstMediaDevice>();
     std::shared_ptr<PulseOutputVolume> m_volume = std::make_shared<PulseOutputVolume>();
