@@ -20,7 +20,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     MessageBoxes messages(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 
-    if (!mayStartIn(QDir::currentPath(), messages))
+    MarkerLock marker;
+    if (!mayStartIn(QDir::currentPath(), marker, messages))
         return 0;
 
     SoundServices sound;

@@ -175,8 +175,9 @@ struct Desktop : testing::Test {
         return *programs.back();
     }
 
-    // The window once activation is over: the marker is there and the
-    // settings are loaded, all in one handler.
+    // The shown window with its marker. Activation, which loads the
+    // settings, is queued as the window is shown, before it reaches the
+    // screen: it runs before any input the test sends.
     std::optional<Window> readyWindow(ChildProcess &program, const QString &dir)
     {
         const auto window = display.waitForWindow(program.pid(), mainTitle);
@@ -315,19 +316,47 @@ TEST_F(Desktop, AnXServerGoingAwayFirstStillLetsTheCloseStepsRun)
     EXPECT_EQ(readFile(startDir.filePath("ZT.cfg")), settings);
 }
 
-TEST_F(Desktop, AKilledProgramLeavesItsMarkerAndTheNextStartRefuses)
+// A kill or a power cut leaves the marker, but nobody holds it any more.
+TEST_F(Desktop, AKilledProgramsMarkerDoesNotStopTheNextStart)
 {
-    prepareWaitingRing(startDir.path());
+    writeFile(startDir.filePath("ZT.cfg"), emptySlots());
     ChildProcess &killed = launch(startDir.path());
     ASSERT_TRUE(readyWindow(killed, startDir.path()));
     ::kill(killed.pid(), SIGKILL);
     EXPECT_EQ(killed.waitForExit(30s), 128 + SIGKILL);
-    EXPECT_TRUE(QFile::exists(startDir.filePath("flag.zt")));
+    ASSERT_TRUE(QFile::exists(startDir.filePath("flag.zt")));
 
     ChildProcess &next = launch(startDir.path());
-    const auto message = display.waitForWindow(next.pid(), boxTitle);
-    ASSERT_TRUE(message);
-    EXPECT_TRUE(display.windows(next.pid(), mainTitle).empty());
+    ASSERT_TRUE(readyWindow(next, startDir.path())) << "the next start opens its window";
+    EXPECT_TRUE(display.windows(next.pid(), boxTitle).empty());
+
+    ChildProcess &third = launch(startDir.path());
+    const auto message = display.waitForWindow(third.pid(), boxTitle);
+    ASSERT_TRUE(message) << "the marker is the next start's own now";
+    EXPECT_TRUE(display.windows(third.pid(), mainTitle).empty());
+    ASSERT_TRUE(closeBox(*message));
+    EXPECT_EQ(third.waitForExit(30s), 0);
+}
+
+TEST_F(Desktop, TwoCopiesStartedAtOnceInOneDirectoryOpenOneWindow)
+{
+    writeFile(startDir.filePath("ZT.cfg"), emptySlots());
+    ChildProcess *copies[] = {&launch(startDir.path()), &launch(startDir.path())};
+    const auto boxOf = [&](ChildProcess *copy) { return display.windows(copy->pid(), boxTitle); };
+    ASSERT_TRUE(waitUntil([&] { return !boxOf(copies[0]).empty() || !boxOf(copies[1]).empty(); }, 60s))
+        << "one of them says a copy runs there";
+    const bool firstRefused = !boxOf(copies[0]).empty();
+    ChildProcess &refused = *copies[firstRefused ? 0 : 1];
+    ChildProcess &running = *copies[firstRefused ? 1 : 0];
+
+    const auto window = readyWindow(running, startDir.path());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(display.windows(refused.pid(), mainTitle).empty()) << "and opens no window";
+    EXPECT_TRUE(boxOf(&running).empty());
+    ASSERT_TRUE(closeBox(boxOf(&refused).front()));
+    EXPECT_EQ(refused.waitForExit(30s), 0);
+    EXPECT_TRUE(display.isShown(*window));
+    EXPECT_FALSE(running.exitCode());
 }
 
 // The desktop's applications as GIO finds them through the XDG directories:

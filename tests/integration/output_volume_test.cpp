@@ -111,14 +111,14 @@ MATCHER_P2(HeardAt, left, right, "")
     return near(arg.left, left) && near(arg.right, right);
 }
 
-// The sound server the test command started (scripts/sound-server.sh); the
-// sink's levels and mute flag are put back as they were after each test.
+// The sound server the test command started (scripts/with-sound-server.sh);
+// the sink's levels and mute flag are put back as they were after each test.
 class OutputVolumeOnServer : public testing::Test {
 protected:
     void SetUp() override
     {
         const CommandResult info = run("pactl info");
-        ASSERT_EQ(info.status, 0) << "no sound server: start one with eval \"$(scripts/sound-server.sh start)\"";
+        ASSERT_EQ(info.status, 0) << "no sound server: run it through scripts/with-sound-server.sh";
         m_before = volume.read();
         ASSERT_TRUE(m_before);
     }
