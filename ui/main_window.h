@@ -39,8 +39,8 @@ public:
     QString StartDir;
     RunClock Run;
     QString CurrentFile;
-    quint16 SavedLeft = 0;
-    quint16 SavedRight = 0;
+    quint32 SavedLeft = 0;
+    quint32 SavedRight = 0;
     bool SavedMuted = false; // a muted output is given back muted
     QString AttachedField; // the spin field the adjuster moves, by name
 

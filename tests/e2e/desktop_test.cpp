@@ -477,7 +477,7 @@ TEST_F(DesktopSound, APreparedRingPlaysInOrderAtEachLevelSilentBetweenStopsAtOnc
 TEST_F(DesktopSound, WithTheMuteBoxClearedThePausesGetBackTheLevelFromBeforeStart)
 {
     prepareRing(startDir.path());
-    const ChannelLevels before{20000, 30000};
+    const ChannelLevels before{98303, 131071}; // the user's own 150 % and 200 %
     volume.set(before);
     ChildProcess &program = launch(startDir.path());
     const auto window = readyWindow(program, startDir.path());
