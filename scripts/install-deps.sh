@@ -17,6 +17,8 @@ packages=(
     libglib2.0-dev shared-mime-info
     libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev libxcb-xtest0-dev desktop-file-utils
+    # Tests only: a session manager of their own speaks XSMP to the program.
+    libsm-dev libice-dev
     gstreamer1.0-tools
     dbus-daemon dbus-session-bus-common
     # Tests only: encoders that make the sound-format corpus, and sound

@@ -13,6 +13,7 @@
 #include "tests/support/fake_sleep_services.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/scratch_mount.h"
+#include "tests/support/session_manager.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/wait.h"
 
@@ -316,6 +317,68 @@ TEST_F(Desktop, AnXServerGoingAwayFirstStillLetsTheCloseStepsRun)
     EXPECT_EQ(readFile(startDir.filePath("ZT.cfg")), settings);
 }
 
+// The desktop's session manager asks for a save before a log-out the user
+// may still cancel, and on a plain "save session": the set-up is saved and
+// the run goes on. Only the session's end ends the program, with the close
+// steps.
+TEST_F(Desktop, ASessionManagersSaveKeepsTheRunGoingAndOnlyItsEndRunsTheCloseSteps)
+{
+    SessionManager manager;
+    const QByteArray settings = prepareWaitingRing(startDir.path());
+    const FakeSleepServices services(sessionBus.address(), systemBus.address(), {"screensaver"});
+    ChildProcess &program = launch(startDir.path(), {manager.environmentEntry()});
+    // The program registers while it starts, and waits for the answer.
+    ASSERT_TRUE(manager.waitForClient(30s));
+    const auto window = readyWindow(program, startDir.path());
+    ASSERT_TRUE(window);
+    display.click(*window, startButton);
+    ASSERT_TRUE(services.waitForCalls(1)) << "the run has begun";
+
+    for (const bool shutdown : {false, true}) {
+        SCOPED_TRACE(shutdown ? "a log-out, cancelled" : "a checkpoint");
+        QFile::remove(startDir.filePath("ZT.cfg"));
+        ASSERT_TRUE(manager.saveYourself(shutdown, 30s));
+        EXPECT_EQ(readFile(startDir.filePath("ZT.cfg")), settings) << "the set-up is saved";
+        if (shutdown)
+            manager.cancelShutdown();
+        ASSERT_TRUE(manager.clientAnswers(30s)) << "the program runs on";
+        EXPECT_TRUE(QFile::exists(startDir.filePath("flag.zt")));
+        EXPECT_EQ(services.calls(), QStringList{runHeld}) << "the run goes on";
+    }
+
+    QFile::remove(startDir.filePath("ZT.cfg"));
+    manager.die();
+    EXPECT_TRUE(manager.waitForClientGone(30s));
+    EXPECT_EQ(program.waitForExit(30s), 0);
+    EXPECT_FALSE(QFile::exists(startDir.filePath("flag.zt")));
+    EXPECT_EQ(readFile(startDir.filePath("ZT.cfg")), settings);
+}
+
+// Qt would close the window on the session's end, and a failed save would
+// keep it open behind its box: the session ends all the same.
+TEST_F(Desktop, TheSessionsEndEndsTheProgramThoughItsSaveFails)
+{
+    // Before anything of the test runs a thread: the private mount needs a
+    // process of one thread.
+    ScratchMount scratch;
+    if (!scratch.mounted())
+        GTEST_SKIP() << "no private mounts here (they need root)";
+    const QByteArray settings = emptySlots();
+    writeFile(scratch.filePath("ZT.cfg"), settings);
+    SessionManager manager;
+    ChildProcess &program = launch(scratch.path(), {manager.environmentEntry()});
+    ASSERT_TRUE(manager.waitForClient(30s));
+    ASSERT_TRUE(readyWindow(program, scratch.path()));
+    ASSERT_TRUE(scratch.makeReadOnly());
+
+    ASSERT_TRUE(manager.saveYourself(false, 30s)) << "a failed save does not hold up the desktop";
+    ASSERT_TRUE(manager.clientAnswers(30s));
+    manager.die();
+    EXPECT_TRUE(manager.waitForClientGone(30s));
+    EXPECT_EQ(program.waitForExit(30s), 0);
+    EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), settings);
+}
+
 // A kill or a power cut leaves the marker, but nobody holds it any more.
 TEST_F(Desktop, AKilledProgramsMarkerDoesNotStopTheNextStart)
 {
@@ -506,7 +569,7 @@ TEST_F(DesktopSound, APreparedRingPlaysInOrderAtEachLevelSilentBetweenStopsAtOnc
 TEST_F(DesktopSound, WithTheMuteBoxClearedThePausesGetBackTheLevelFromBeforeStart)
 {
     prepareRing(startDir.path());
-    const ChannelLevels before{20000, 30000};
+    const ChannelLevels before{98303, 131071}; // the user's own 150 % and 200 %
     volume.set(before);
     ChildProcess &program = launch(startDir.path());
     const auto window = readyWindow(program, startDir.path());
@@ -526,3 +589,4 @@ TEST_F(DesktopSound, WithTheMuteBoxClearedThePausesGetBackTheLevelFromBeforeStar
 }
 
 } // namespace
+
