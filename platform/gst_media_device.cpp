@@ -180,7 +180,11 @@ bool primeStream(PlaybinPipeline &pipeline)
         std::this_thread::sleep_for(primingWatch);
         const GstClockTime after = gst_clock_get_time(clock);
         gst_object_unref(clock);
-        clockStopped = after - before < GST_MSECOND;
+        // A stream that never got going stands still as well, short of its
+        // first sample (a readied stream that stayed silent when played had
+        // its clock stuck 12 ms below zero): it must have run first.
+        const bool played = gint64(after) > 0;
+        clockStopped = played && after - before < GST_MSECOND;
     }
     if (!clockStopped)
         return false;
