@@ -2,6 +2,7 @@
 // shows what the run reports, and the run reads the slots from the fields.
 #include "ui/main_window.h"
 
+#include "platform/messages.h"
 #include "ui/gauge.h"
 #include "ui/spin_field.h"
 
