@@ -15,7 +15,9 @@ namespace {
 // write in no time.
 constexpr int warmUpSamples = wavSampleRate / 20;
 
-void warmUp()
+} // namespace
+
+void warmUpMedia()
 {
     QTemporaryFile silence(QStringLiteral("%1/velmora-warm-up-XXXXXX.wav").arg(QDir::tempPath()));
     if (!silence.open() || silence.write(wavBytes(std::vector<float>(warmUpSamples, 0.0F))) < 0 || !silence.flush())
@@ -30,16 +32,3 @@ void warmUp()
     }
 }
 
-} // namespace
-
-MediaWarmUp::~MediaWarmUp()
-{
-    if (m_worker.joinable())
-        m_worker.join();
-}
-
-void MediaWarmUp::start()
-{
-    if (!m_worker.joinable())
-        m_worker = std::thread(warmUp);
-}

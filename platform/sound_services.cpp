@@ -1,5 +1,7 @@
 #include "platform/sound_services.h"
 
+#include "platform/media_warm_up.h"
+
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -10,8 +12,9 @@ namespace {
 // at the end of the pass that paints it, so the warm-up is queued behind it.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget &window, MediaWarmUp &media, PulseOutputVolume &volume)
-        : QObject(&window), m_media(media), m_volume(volume)
+    FirstPaint(QWidget &window, ThreadedMediaControl &media, ThreadedVolumeControl &volume,
+               std::shared_ptr<PulseOutputVolume> output)
+        : QObject(&window), m_media(media), m_volume(volume), m_output(std::move(output))
     {
         window.installEventFilter(this);
     }
@@ -22,8 +25,10 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                m_media.start();
-                m_volume.connectAhead();
+                // First on each worker: nothing asked before the first
+                // paint can be waiting behind it.
+                m_media.runInTurn(warmUpMedia);
+                m_volume.runInTurn([output = m_output] { output->connectAhead(); });
                 deleteLater();
             });
         }
@@ -31,13 +36,29 @@ protected:
     }
 
 private:
-    MediaWarmUp &m_media;
-    PulseOutputVolume &m_volume;
+    ThreadedMediaControl &m_media;
+    ThreadedVolumeControl &m_volume;
+    std::shared_ptr<PulseOutputVolume> m_output;
 };
 
 } // namespace
 
+SoundServices::~SoundServices()
+{
+    finish();
+}
+
 void SoundServices::warmUpAfterFirstPaint(QWidget &window)
 {
-    new FirstPaint(window, warmUp, volume);
+    new FirstPaint(window, mediaControl, volumeControl, m_volume);
+}
+
+bool SoundServices::finish()
+{
+    // One deadline for both: the volume's worker, whose calls are bounded,
+    // first, and the media's meanwhile working through its own queue.
+    const auto deadline = WorkerThread::Clock::now() + finishBound;
+    const bool volumeDone = volumeControl.finish(deadline);
+    const bool mediaDone = mediaControl.finish(deadline);
+    return volumeDone && mediaDone;
 }

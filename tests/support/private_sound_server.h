@@ -4,6 +4,9 @@
 #include "tests/support/environment_scope.h"
 
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 // Points libpulse at another server for the rest of a test.
 class ServerAddress : EnvironmentScope {
@@ -27,4 +30,21 @@ private:
     CommandResult script(const std::string &command) const;
 
     std::string m_folder;
+};
+
+// Holds the sound server that the test command started for this test
+// (scripts/with-sound-server.sh, found through VELMORA_SOUND_DIR) still, as
+// a hung server is: each of its daemons is stopped with SIGSTOP, and goes on
+// again on resume() or when this goes, whatever happened meanwhile.
+class HeldSoundServer {
+public:
+    HeldSoundServer(); // throws std::runtime_error when no such server runs
+    ~HeldSoundServer() { resume(); }
+    HeldSoundServer(const HeldSoundServer &) = delete;
+    HeldSoundServer &operator=(const HeldSoundServer &) = delete;
+
+    void resume();
+
+private:
+    std::vector<pid_t> m_daemons;
 };
