@@ -8,6 +8,7 @@
 #include "bench/start_dir.h"
 #include "bench/table.h"
 #include "platform/display_connection.h"
+#include "platform/gst_media_device.h"
 #include "platform/precise_timer_engine.h"
 #include "testkit/heard_tone.h"
 #include "testkit/monitor_recorder.h"
@@ -37,7 +38,7 @@ public:
     explicit OpeningTicks(const MonitorRecorder &recorder) : m_recorder(recorder) {}
 
     // The window is built on these timers before its device can be named.
-    void watch(const MediaDevice &media) { m_media = &media; }
+    void watch(const MediaControl &media) { m_media = &media; }
 
     std::unique_ptr<TickSource> createSource(std::function<void()> onTick) override
     {
@@ -54,7 +55,7 @@ public:
 
 private:
     PreciseTimerEngine m_precise;
-    const MediaDevice *m_media = nullptr;
+    const MediaControl *m_media = nullptr;
     const MonitorRecorder &m_recorder;
 };
 
@@ -139,21 +140,21 @@ int main(int argc, char *argv[])
         MonitorRecorder recorder;
         OpeningTicks timers(recorder);
         RealServicesWindow real(timers);
-        timers.watch(real.media);
+        timers.watch(real.sound.mediaControl);
         RecordingMessages &messages = real.messages;
-        GstMediaDevice &media = real.media;
+        // The direct plays' own device: the window's is its worker's alone.
+        GstMediaDevice media;
         PulseOutputVolume &volume = real.volume;
         TForm1 &form = real.form;
         const std::optional<ChannelLevels> userLevel = volume.read();
         if (!userLevel)
             throw std::runtime_error("no sound server reachable");
-        real.sound.warmUpAfterFirstPaint(form);
-        form.show();
+        real.program.show();
         runEventsUntil([&] { return !form.StartDir.isEmpty(); }, 10s, "the window's activation");
 
         recorder.start();
         form.Button3->click();
-        runEventsUntil([&] { return int(timers.ticks.size()) == plays && !form.Timer3.isRunning(); },
+        runEventsUntil([&] { return int(timers.ticks.size()) == plays && !form.run().playbackPoll().isRunning(); },
                        plays * 10s, "the plays of the run");
         form.Button2->click();
         if (!messages.shown.isEmpty())

@@ -6,7 +6,6 @@
 //   bench_session --start        run from the settings in the working directory
 //   bench_session --play FILE    play FILE the way a double-click on a slot does
 #include "platform/display_connection.h"
-#include "platform/handler_edge.h"
 #include "testkit/real_services_window.h"
 
 #include <QApplication>
@@ -40,8 +39,7 @@ int main(int argc, char *argv[])
     RecordingMessages &messages = real.messages;
     TForm1 &form = real.form;
     messages.whileShown = [](const QString &text) { fail(QStringLiteral("the window showed a box: ") + text); };
-    real.sound.warmUpAfterFirstPaint(form);
-    form.show();
+    real.program.show();
 
     // Queued behind the activation that showing the window queued.
     QTimer::singleShot(0, &form, [&] {
@@ -49,12 +47,11 @@ int main(int argc, char *argv[])
             fail(QStringLiteral("the window was not activated"));
         if (start) {
             form.Button3->click();
-            if (form.Run.Running != 1)
+            if (!form.run().isRunning())
                 fail(QStringLiteral("the run did not start"));
         } else {
-            form.CurrentFile = args[2];
-            runHandler(messages, [&] { form.PlayFile(); });
-            if (!form.Timer3.isRunning())
+            form.run().play(args[2]);
+            if (!form.run().playbackPoll().isRunning())
                 fail(QStringLiteral("the file is not playing"));
         }
     });

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/media_device.h"
+#include "platform/media_control.h"
 
 #include <QString>
 
-// The window's media player: the device, and the file name it was last
-// given. Only the end of a file clears the name; a closed device keeps it.
+// The run's media player: the control, and the file name it was last given.
+// Only the end of a file clears the name; a closed control keeps it.
 struct MediaPlayer {
-    MediaDevice &device;
+    MediaControl &device;
     QString FileName;
 };

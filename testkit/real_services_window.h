@@ -1,32 +1,33 @@
 #pragma once
 
-#include "platform/precise_timer_engine.h"
-#include "platform/sound_services.h"
+#include "platform/pulse_output_volume.h"
+#include "program/program.h"
 #include "testkit/recording_desktop.h"
 #include "testkit/recording_messages.h"
 #include "testkit/recording_sleep_inhibitor.h"
-#include "ui/main_window.h"
 
-// The window on the real sound services of whichever sound server is
-// reachable when it is made, wired as the program wires them, on real timers
-// unless it is given others. Its boxes, "open" requests and sleep requests
-// are recorded rather than shown or sent, so that nothing waits for a person
-// and every one can be checked afterwards.
+// The program on the real sound services of whichever sound server is
+// reachable when it is made, on real timers unless it is given others. Its
+// boxes, "open" requests and sleep requests are recorded rather than shown
+// or sent, so that nothing waits for a person and every one can be checked
+// afterwards.
+//
+// volume is a hand on the same output of its own, apart from the one the
+// window's control drives on its worker: a caller sets and reads the level
+// around the window without ever sharing a device with that thread.
 class RealServicesWindow {
-    // Before the window, which may be built on them.
-    PreciseTimerEngine m_preciseTimers;
-
 public:
-    RealServicesWindow() : RealServicesWindow(m_preciseTimers) {}
-    explicit RealServicesWindow(TimerEngine &timers) : form(Services{messages, timers, media, volume, desktop, sleep}) {}
+    RealServicesWindow() : program(messages, desktop, sleep) {}
+    explicit RealServicesWindow(TimerEngine &timers) : program(messages, desktop, sleep, timers) {}
     RealServicesWindow(const RealServicesWindow &) = delete;
     RealServicesWindow &operator=(const RealServicesWindow &) = delete;
 
+    // Before the program, which is built on them.
     RecordingMessages messages;
-    SoundServices sound;
-    GstMediaDevice &media = sound.media;
-    PulseOutputVolume &volume = sound.volume;
     RecordingDesktop desktop;
     RecordingSleepInhibitor sleep;
-    TForm1 form;
+    Program program;
+    SoundServices &sound = program.sound;
+    TForm1 &form = program.form;
+    PulseOutputVolume volume;
 };

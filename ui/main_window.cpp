@@ -143,11 +143,8 @@ void setLabelText(QLabel *label, const QString &text)
 
 TForm1::TForm1(Services services, QWidget *parent)
     : QWidget(parent),
-      MediaPlayer1{services.media, {}},
-      Timer1(services.timers, [this] { handle(&TForm1::Timer1Timer); }),
-      Timer2(services.timers, [this] { handle(&TForm1::Timer2Timer); }),
-      Timer3(services.timers, [this] { handle(&TForm1::Timer3Timer); }),
-      m_services(services)
+      m_services(services),
+      m_run(*this, services.timers, services.media, services.volume, services.sleep)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(texts::windowCaption);
@@ -167,6 +164,7 @@ TForm1::TForm1(Services services, QWidget *parent)
     connectDragAndDrop();
     connectValueAdjuster();
     connectHelpBanner();
+    connectRun();
     // Labels fit their text from the start, as they were designed to.
     for (QLabel *label : {Label1, Lgvp, Label4})
         setLabelText(label, label->text());

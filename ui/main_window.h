@@ -1,9 +1,8 @@
 #pragma once
 
-#include "playback/media_player.h"
-#include "playback/run_clock.h"
-#include "platform/timer.h"
 #include "platform/services.h"
+#include "playback/run.h"
+#include "playback/run_inputs.h"
 
 #include <QWidget>
 #include <array>
@@ -24,10 +23,10 @@ class QScrollBar;
 class SpinField;
 
 // The program's only window. Its controls hold all user data: the six slots,
-// the start delay and the two option boxes. Handler bodies live in files
-// named by their concern; the rules they ask live below, in app/ and
-// playback/.
-class TForm1 : public QWidget {
+// the start delay and the two option boxes, which the run reads through
+// RunInputs. Handler bodies live in files named by their concern; the rules
+// they ask and the run they drive live below, in app/ and playback/.
+class TForm1 : public QWidget, private RunInputs {
     Q_OBJECT
 public:
     static constexpr int SlotCount = 6;
@@ -37,11 +36,6 @@ public:
 
     // Program-wide state.
     QString StartDir;
-    RunClock Run;
-    QString CurrentFile;
-    quint32 SavedLeft = 0;
-    quint32 SavedRight = 0;
-    bool SavedMuted = false; // a muted output is given back muted
     QString AttachedField; // the spin field the adjuster moves, by name
 
     // Controls, in the order they are stacked (later ones lie above).
@@ -80,11 +74,10 @@ public:
     QLabel *Label10;
     QLabel *Label2;
     FileBrowser *FileBrowser1;
-    MediaPlayer MediaPlayer1;
 
-    Timer Timer1; // pause countdown
-    Timer Timer2; // start-delay countdown
-    Timer Timer3; // playback poll
+    // The run the buttons drive; a caller other than the window (a test,
+    // the session bus) drives it the same way.
+    Run &run() { return m_run; }
 
     // Handlers.
     void FormActivate();
@@ -105,18 +98,9 @@ public:
     // Run control.
     void Button3Click();
     void Button2Click();
-    void Timer1Timer();
-    void Timer2Timer();
     // Playing a file.
-    void PlayFile();
     void Button1Click();
     void EF1DblClick(QLineEdit *field);
-    void Timer3Timer();
-    void StopPlayback();
-    // Output volume.
-    void SaveAndMute();
-    void ApplyLevel(int level);
-    void PauseVolume();
     void EF1MouseDown(QLineEdit *sender, const QPoint &globalPos);
     bool EF1DragOver(const QObject *source) const;
     void EF1DragDrop(QLineEdit *sender, QObject *source);
@@ -151,10 +135,15 @@ private:
     void connectDragAndDrop();
     void connectValueAdjuster();
     void connectHelpBanner();
-    // What follows the end of a watched file, or one given up: the slots
-    // move on when it belonged to a run.
-    void endWatch(bool giveBackPauseVolume);
-    void prepareIfNextTickPlays();
+    // The window shows what the run reports.
+    void connectRun();
+    QStringList slotFiles() const override;
+    QString firstFile() const override;
+    Pause firstPause() const override;
+    int firstLevel() const override;
+    qint64 startDelayHours() const override;
+    bool muteInPauses() const override;
+    bool delayDisplayHidden() const override;
     void attachAdjuster(SpinField *field, int largeStep, const QString &hint);
     // Runs a handler at its edge: a platform failure shows the error box.
     void handle(void (TForm1::*handler)());
@@ -164,6 +153,7 @@ private:
     bool m_activated = false;
     bool m_closed = false;
     DragTracker *m_drag = nullptr;
+    Run m_run;
 };
 
 // Labels size themselves to their text, keeping their left and top edges.

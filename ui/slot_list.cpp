@@ -21,8 +21,3 @@ void TForm1::RotateSlots()
     ET[SlotCount - 1]->setValue(pause);
     SEv[SlotCount - 1]->setValue(level);
 }
-
-void TForm1::Button4Click()
-{
-    RotateSlots();
-}

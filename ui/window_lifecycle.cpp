@@ -4,7 +4,6 @@
 
 #include "app/instance_marker.h"
 #include "platform/platform_error.h"
-#include "platform/sleep_inhibitor.h"
 
 #include <QDebug>
 #include <QDir>
@@ -46,12 +45,8 @@ void TForm1::FormClose()
     if (StartDir.isEmpty())
         return;
     deleteMarker(StartDir);
-    Timer1.setInterval(0);
-    Timer2.setInterval(0);
-    Timer3.setInterval(0);
-    // With its countdowns stopped the run can ring nothing more, whether or
-    // not the save lets the window close.
-    m_services.sleep.release();
+    // Whether or not the save lets the window close.
+    m_run.end();
     // A failed save abandons the close: the window stays open.
     SaveSettings();
     m_closed = true;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -45,6 +46,13 @@ struct RealRun : testing::Test, RealWindow {
             volume.set(*userLevel);
     }
 
+    // The level a moment after now, once the control's worker has set what
+    // the window asked.
+    void readSoon(std::vector<ChannelLevels> &into)
+    {
+        QTimer::singleShot(200ms, &form, [&] { into.push_back(volume.read().value_or(ChannelLevels{1, 1})); });
+    }
+
     QString tone(const QString &name, double seconds)
     {
         const QString path = startDir.file(name);
@@ -55,26 +63,24 @@ struct RealRun : testing::Test, RealWindow {
 
 TEST_F(RealRun, AListenedFileReachesItsEndAndTheGaugeClimbsOnTheWay)
 {
-    form.CurrentFile = tone("short.wav", 0.6);
-    form.PlayFile();
+    form.run().play(tone("short.wav", 0.6));
     int highest = 0;
     ASSERT_TRUE(waitUntil([&] {
         highest = std::max(highest, form.Gauge1->progress());
-        return !form.Timer3.isRunning();
+        return !form.run().playbackPoll().isRunning();
     }, 10s));
     EXPECT_GT(highest, 0);
     EXPECT_EQ(form.Gauge1->progress(), 0);
-    EXPECT_TRUE(form.MediaPlayer1.FileName.isEmpty());
-    EXPECT_FALSE(media.isOpen());
+    EXPECT_TRUE(form.run().watchedFile().isEmpty());
+    EXPECT_FALSE(sound.mediaControl.isOpen());
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(RealRun, ThePlayingSoundIsOnTheOutputAtItsLevelAndStopSilencesItAtOnce)
 {
-    form.ApplyLevel(6);
+    volume.set({levelToChannel(6), levelToChannel(6)});
     recorder.start();
-    form.CurrentFile = tone("long.wav", 5);
-    form.PlayFile();
+    form.run().play(tone("long.wav", 5));
     QTest::qWait(1500);
     form.Button2->click();
     const auto stoppedAt = recorder.elapsed();
@@ -106,10 +112,10 @@ TEST_F(RealRun, ARunPlaysTheRingInOrderAtEachSlotsLevelWithSilenceBetween)
     bool wasPlaying = false;
     std::vector<ChannelLevels> inPauses;
     ASSERT_TRUE(waitUntil([&] {
-        const bool playing = form.Timer3.isRunning();
+        const bool playing = form.run().playbackPoll().isRunning();
         if (wasPlaying && !playing) {
             ++plays;
-            inPauses.push_back(volume.read().value_or(ChannelLevels{1, 1}));
+            readSoon(inPauses);
         }
         wasPlaying = playing;
         return plays == TForm1::SlotCount;
@@ -141,11 +147,11 @@ TEST_F(RealRun, WithMuteInPausesTheOutputIsSilentBetweenPlays)
     form.SEzad->setValue(0);
     volume.set({20000, 20000});
     form.Button3->click();
-    EXPECT_EQ(volume.read(), (ChannelLevels{0, 0})) << "silent from the start";
-    ASSERT_TRUE(waitUntil([&] { return form.Timer3.isRunning(); }, 10s));
-    EXPECT_EQ(volume.read(), (ChannelLevels{32767, 32767}));
-    ASSERT_TRUE(waitUntil([&] { return !form.Timer3.isRunning(); }, 10s));
-    EXPECT_EQ(volume.read(), (ChannelLevels{0, 0}));
+    EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{0, 0}; }, 1s)) << "silent from the start";
+    ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning(); }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{32767, 32767}; }, 300ms));
+    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s));
+    EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{0, 0}; }, 300ms));
     form.Button2->click();
 }
 
@@ -166,11 +172,11 @@ TEST_F(RealRun, AMutedOutputPlaysTheSlotsAndIsMutedAtItsOwnLevelInThePauses)
     std::vector<ChannelLevels> whilePlaying, inPauses;
     bool wasPlaying = false;
     ASSERT_TRUE(waitUntil([&] {
-        const bool playing = form.Timer3.isRunning();
+        const bool playing = form.run().playbackPoll().isRunning();
         if (playing != wasPlaying)
-            (playing ? whilePlaying : inPauses).push_back(volume.read().value_or(ChannelLevels{1, 1}));
+            readSoon(playing ? whilePlaying : inPauses);
         wasPlaying = playing;
-        return inPauses.size() == 2;
+        return inPauses.size() == 2 && whilePlaying.size() == 2;
     }, 30s));
     form.Button2->click();
     QTest::qWait(300);
@@ -212,14 +218,13 @@ TEST_F(RealRun, BadFilesGetAClearMessageAndOddNamesPlay)
     };
     for (const Case &c : cases) {
         messages = RecordingMessages();
-        form.CurrentFile = c.path;
-        runHandler(messages, [&] { form.PlayFile(); });
+        runHandler(messages, [&] { form.run().play(c.path); });
+        // A file the media system refuses is reported once its open has failed.
+        EXPECT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s)) << c.path.toStdString();
         if (c.plays) {
             EXPECT_TRUE(messages.shown.isEmpty()) << c.path.toStdString() << ": " << messages.shown.join('|').toStdString();
-            EXPECT_TRUE(waitUntil([&] { return !form.Timer3.isRunning(); }, 10s)) << c.path.toStdString();
         } else {
             EXPECT_EQ(messages.shown.size(), 1) << c.path.toStdString();
-            EXPECT_FALSE(form.Timer3.isRunning()) << c.path.toStdString();
         }
     }
 }
@@ -249,23 +254,23 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     }
     form.SEzad->setValue(0);
     form.Button3->click();
-    ASSERT_TRUE(waitUntil([&] { return form.Timer3.isRunning(); }, 20s));
+    ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning(); }, 20s));
 
     server.stop();
     const QString beforeLoss = form.EF[0]->text();
     // Without a server the run goes on or halts with a message; either way
     // the window keeps answering and the slots move on.
-    ASSERT_TRUE(waitUntil([&] { return form.EF[0]->text() != beforeLoss || !form.Timer3.isRunning(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return form.EF[0]->text() != beforeLoss || !form.run().playbackPoll().isRunning(); }, 30s));
     QTest::qWait(3000);
 
     const CommandResult restarted = server.start();
     ASSERT_EQ(restarted.status, 0) << restarted.output;
     MonitorRecorder recorder;
     recorder.start();
-    if (!form.Timer1.isRunning() && !form.Timer3.isRunning())
+    if (!form.run().pauseCountdown().isRunning() && !form.run().playbackPoll().isRunning())
         form.Button3->click(); // halted while the server was gone: start again
-    ASSERT_TRUE(waitUntil([&] { return form.Timer3.isRunning() && volume.read() == ChannelLevels{40959, 40959}; }, 30s));
-    ASSERT_TRUE(waitUntil([&] { return !form.Timer3.isRunning(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning() && volume.read() == ChannelLevels{40959, 40959}; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 30s));
     recorder.stop();
     form.Button2->click();
 

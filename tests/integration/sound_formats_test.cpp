@@ -167,12 +167,12 @@ TEST_P(HeardFormat, PlaysToItsEndAtTheLevelSet)
     const std::optional<milliseconds> expected = audibleSpan(path, gain);
     ASSERT_TRUE(expected && *expected > 0ms) << "ffmpeg hears nothing in " << path.toStdString();
 
-    form.ApplyLevel(level);
+    volume.set({levelToChannel(level), levelToChannel(level)});
     recorder.start();
     form.EF[0]->setText(path);
     runHandler(messages, [&] { form.EF1DblClick(form.EF[0]); });
     ASSERT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !form.Timer3.isRunning(); }, *expected + 20s));
+    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, *expected + 20s));
     QTest::qWait(300);
     recorder.stop();
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
@@ -298,7 +298,7 @@ TEST_F(Heard, TheFirstAndLastTenthOfASecondAreHeardAsGStreamersOwnPlayerPlaysThe
           " && sox -n -r 44100 -c 2 -b 16 end.wav synth 0.1 sine 1500 vol 0.5 remix 0 1"
           " && sox start.wav middle.wav end.wav edges.wav");
     ASSERT_EQ(made.status, 0) << made.output;
-    form.ApplyLevel(8);
+    volume.set({levelToChannel(8), levelToChannel(8)});
 
     recorder.start();
     const CommandResult reference =
@@ -310,9 +310,8 @@ TEST_F(Heard, TheFirstAndLastTenthOfASecondAreHeardAsGStreamersOwnPlayerPlaysThe
 
     MonitorRecorder ours;
     ours.start();
-    form.CurrentFile = path;
-    runHandler(messages, [&] { form.PlayFile(); });
-    ASSERT_TRUE(waitUntil([&] { return !form.Timer3.isRunning(); }, 10s));
+    runHandler(messages, [&] { form.run().play(path); });
+    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s));
     QTest::qWait(300);
     ours.stop();
     const OneSided mine = oneSided(ours.levels());
@@ -344,10 +343,10 @@ TEST_F(Heard, AFileNamedInWindows1251BytesIsListedDraggedPlayedInARunAndKept)
     ASSERT_EQ(listed.size(), 1) << "not listed";
     listed.front()->setSelected(true);
 
-    form.ApplyLevel(6);
+    volume.set({levelToChannel(6), levelToChannel(6)});
     recorder.start();
     runHandler(messages, [&] { form.Button1Click(); });
-    ASSERT_TRUE(waitUntil([&] { return !form.Timer3.isRunning(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s));
     for (QLineEdit *field : form.EF) {
         form.EF1DragDrop(field, form.FileListBox1);
         ASSERT_EQ(field->text(), name);
@@ -356,8 +355,8 @@ TEST_F(Heard, AFileNamedInWindows1251BytesIsListedDraggedPlayedInARunAndKept)
         form.ET[i]->setValue(0);
     form.SEzad->setValue(0);
     form.Button3->click();
-    ASSERT_TRUE(waitUntil([&] { return form.Timer3.isRunning(); }, 10s)) << messages.shown.join('|').toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !form.Timer3.isRunning(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning(); }, 10s)) << messages.shown.join('|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s));
     form.Button2->click();
     QTest::qWait(300);
     recorder.stop();

@@ -15,7 +15,26 @@
 
 namespace {
 
-using WindowLifecycle = FormFixture;
+struct WindowLifecycle : FormFixture {
+    // A run in its delay while the user listens to a file.
+    void startRunAndPlay()
+    {
+        for (int i = 0; i < TForm1::SlotCount; ++i) {
+            form->EF[i]->setText(startDir.file(QStringLiteral("slot%1.wav").arg(i + 1)));
+            QFile(form->EF[i]->text()).open(QIODevice::WriteOnly);
+        }
+        form->SEzad->setValue(1);
+        form->Button3Click();
+        form->EF1DblClick(form->EF[0]);
+        ASSERT_TRUE(form->run().playbackPoll().isRunning());
+    }
+
+    bool anyTimerRunning()
+    {
+        const ::Run &run = form->run();
+        return run.pauseCountdown().isRunning() || run.delayCountdown().isRunning() || run.playbackPoll().isRunning();
+    }
+};
 
 TEST_F(WindowLifecycle, FirstShowFixesTheStartDirectoryAndCreatesTheMarkerOnce)
 {
@@ -38,16 +57,13 @@ TEST_F(WindowLifecycle, ClosingRemovesTheMarkerEvenAfterBrowsingElsewhere)
     ScratchWorkingDir elsewhere;
     form->FileBrowser1->enterFolder(elsewhere.path());
     EXPECT_EQ(QDir::currentPath(), QDir(elsewhere.path()).canonicalPath());
-    form->Timer1.setInterval(1000);
-    form->Timer3.setInterval(100);
+    startRunAndPlay();
 
     EXPECT_TRUE(form->close());
     EXPECT_FALSE(QFileInfo::exists(startDir.file("flag.zt")));
     EXPECT_TRUE(QFileInfo::exists(startDir.file("ZT.cfg"))) << "saved in the start directory, not the browsed one";
-    EXPECT_FALSE(form->Timer1.isRunning());
-    EXPECT_FALSE(form->Timer2.isRunning());
-    EXPECT_FALSE(form->Timer3.isRunning());
-    EXPECT_EQ(sleep.calls, QStringList{"release"});
+    EXPECT_FALSE(anyTimerRunning());
+    EXPECT_EQ(sleep.calls, (QStringList{"hold", "release"}));
 
     QFile::remove(startDir.file("ZT.cfg"));
     form->FormEndSession();
@@ -57,14 +73,14 @@ TEST_F(WindowLifecycle, ClosingRemovesTheMarkerEvenAfterBrowsingElsewhere)
 TEST_F(WindowLifecycle, TheEndOfTheSessionRunsTheCloseStepsWithoutABox)
 {
     showAndActivate();
+    startRunAndPlay();
     messages = RecordingMessages();
-    form->Timer2.setInterval(1000);
 
     form->FormEndSession();
     EXPECT_FALSE(QFileInfo::exists(startDir.file("flag.zt")));
     EXPECT_TRUE(QFileInfo::exists(startDir.file("ZT.cfg")));
-    EXPECT_FALSE(form->Timer2.isRunning());
-    EXPECT_EQ(sleep.calls, QStringList{"release"});
+    EXPECT_FALSE(anyTimerRunning());
+    EXPECT_EQ(sleep.calls, (QStringList{"hold", "release"}));
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -81,7 +97,7 @@ TEST_F(WindowLifecycle, AnEndOfTheSessionWhoseSaveFailsStillEndsAndKeepsTheOldFi
 
     form->FormEndSession();
     EXPECT_TRUE(messages.shown.isEmpty()) << "no box holds the program back";
-    EXPECT_FALSE(form->Timer1.isRunning());
+    EXPECT_FALSE(anyTimerRunning());
     EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), "2\r\n");
 }
 

@@ -4,10 +4,8 @@
 #include "platform/display_connection.h"
 #include "platform/gio_desktop_opener.h"
 #include "platform/message_boxes.h"
-#include "platform/precise_timer_engine.h"
-#include "platform/sound_services.h"
+#include "program/program.h"
 #include "resources/texts.h"
-#include "ui/main_window.h"
 #include "ui/session_end.h"
 
 #include <QApplication>
@@ -24,15 +22,12 @@ int main(int argc, char *argv[])
     if (!mayStartIn(QDir::currentPath(), marker, messages))
         return 0;
 
-    SoundServices sound;
-    PreciseTimerEngine timers;
     GioDesktopOpener desktop;
     DBusSleepInhibitor sleepInhibitor(texts::programRunning);
-    TForm1 form(Services{messages, timers, sound.media, sound.volume, desktop, sleepInhibitor});
-    messages.setParentWindow(&form);
-    SessionEnd sessionEnd(app, form);
-    sound.warmUpAfterFirstPaint(form);
-    form.show();
+    Program program(messages, desktop, sleepInhibitor);
+    messages.setParentWindow(&program.form);
+    SessionEnd sessionEnd(app, program.form);
+    program.show();
     app.exec();
     return 0;
 }

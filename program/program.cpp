@@ -1,0 +1,17 @@
+#include "program/program.h"
+
+Program::Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sleep)
+    : Program(messages, desktop, sleep, m_preciseTimers)
+{
+}
+
+Program::Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sleep, TimerEngine &timers)
+    : form(Services{messages, timers, sound.mediaControl, sound.volumeControl, desktop, sleep})
+{
+}
+
+void Program::show()
+{
+    sound.warmUpAfterFirstPaint(form);
+    form.show();
+}

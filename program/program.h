@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/precise_timer_engine.h"
+#include "platform/services.h"
+#include "platform/sound_services.h"
+#include "ui/main_window.h"
+
+class DesktopOpener;
+class Messages;
+class SleepInhibitor;
+
+// Velmora on its real services: the media and volume controls on their
+// worker threads, real timers unless others are given, and the window on
+// them. The boxes, the desktop's "open" and the sleep requests are given
+// too: the program passes the real ones, the tests and the benchmarks ones
+// that record each request instead of showing or sending it.
+class Program {
+    // Before the window, which is built on them, and outliving it: the
+    // sound workers finish only once the window has made its last call.
+    PreciseTimerEngine m_preciseTimers;
+
+public:
+    Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sleep);
+    Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sleep, TimerEngine &timers);
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    SoundServices sound;
+    TForm1 form;
+
+    // Shows the window; the sound is readied once it has first been painted.
+    void show();
+};
