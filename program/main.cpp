@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
     repaintWithoutRoundTrips();
@@ -29,5 +32,12 @@ int main(int argc, char *argv[])
     SessionEnd sessionEnd(app, program.form);
     program.show();
     app.exec();
+    // A sound server that stopped answering holds a worker inside one of its
+    // calls; the close steps are done, and the session's end must not wait
+    // on it, nor may GStreamer's and libpulse's own shutdown run under it.
+    if (!program.sound.finish()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }
