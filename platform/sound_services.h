@@ -44,8 +44,9 @@ class SoundServices {
     ThreadedVolumeControl m_volumeControl{m_volume};
 
 public:
-    // What finish() waits at most, whatever the sound server does.
-    static constexpr std::chrono::milliseconds finishBound{1500};
+    // What finish() waits at most, whatever the sound server does: the
+    // close steps and this must end within the 2 s a session's end allows.
+    static constexpr std::chrono::milliseconds finishBound{1000};
 
     SoundServices() = default;
     // Finishes, when finish() was not called: never waits longer than

@@ -153,6 +153,11 @@ void Run::end()
     stopPoll();
     // With its countdowns stopped the run can ring nothing more.
     m_sleep.release();
+    // Let go of the sound now, on the media's own thread: left to the end
+    // of the process, a pipeline on a hung sound server would hold it up.
+    m_player.device.cancelPrepared();
+    if (m_player.device.isOpen())
+        m_player.device.close();
 }
 
 bool Run::playFile()

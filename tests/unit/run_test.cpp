@@ -664,12 +664,15 @@ TEST_F(RunRules, NextDuringAPlayRotatesOnlyTheSlots)
     EXPECT_EQ(media.opened, slotFile(3));
 }
 
-TEST_F(RunRules, TheEndStopsEveryTimerAndLetsTheMachineSleep)
+TEST_F(RunRules, TheEndStopsEveryTimerLetsGoOfTheSoundAndLetsTheMachineSleep)
 {
     start(0, 0);
     clock.advance(2 * second);
+    ASSERT_TRUE(media.isOpen());
     run.end();
     EXPECT_FALSE(anyTimerRunning());
+    EXPECT_FALSE(media.isOpen()) << "closed on the media's thread, not left to the process's end";
+    EXPECT_TRUE(media.prepared.isEmpty());
     EXPECT_FALSE(sleep.held);
 }
 
