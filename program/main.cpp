@@ -4,18 +4,23 @@
 #include "platform/display_connection.h"
 #include "platform/gio_desktop_opener.h"
 #include "platform/message_boxes.h"
+#include "program/bus_control.h"
+#include "program/command_line.h"
 #include "program/program.h"
 #include "resources/texts.h"
 #include "ui/session_end.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 
 int main(int argc, char *argv[])
 {
     repaintWithoutRoundTrips();
     QApplication app(argc, argv);
+    const CommandLine commandLine = readCommandLine(app);
     MessageBoxes messages(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 
     if (!mayStartIn(QDir::currentPath(), messages))
@@ -26,6 +31,13 @@ int main(int argc, char *argv[])
     Program program(messages, desktop, sleepInhibitor);
     messages.setParentWindow(&program.form);
     SessionEnd sessionEnd(app, program.form);
+    // Driven from outside once the set-up is loaded, never before.
+    BusControl bus(program.form);
+    QObject::connect(&program.form, &TForm1::activated, &bus, [&] {
+        bus.publish(QDBusConnection::sessionBus());
+        if (commandLine.run)
+            program.form.Button3->click();
+    });
     program.show();
     app.exec();
     return 0;
