@@ -53,7 +53,6 @@ void BusControl::publish(QDBusConnection bus)
         }
         if (reply.value() == QDBusConnectionInterface::ServiceRegistered) {
             m_bus = bus;
-            m_busName = numberedName(copy);
             return;
         }
     }

@@ -30,8 +30,6 @@ public:
     // free one of its numbered names. Without a bus nothing is offered and
     // nothing said: the window works as before.
     void publish(QDBusConnection bus);
-    // The name taken; empty before publish or without a bus.
-    QString busName() const { return m_busName; }
 
     bool running() const;
     QString currentSlotFile() const;
@@ -54,8 +52,7 @@ private:
 
     TForm1 &m_form;
     std::optional<QDBusConnection> m_bus;
-    QString m_busName;
-    // The last slot 1's file announced: the field's text changes also in
-    // steps that leave it where it was (a rotation of equal names).
+    // The last slot 1's file announced: a rotation may bring the same name
+    // back into slot 1, which changes nothing a caller sees.
     QString m_announcedFirstFile;
 };
