@@ -4,10 +4,9 @@
 
 #include <optional>
 
-// A run's state and arithmetic, apart from the window that shows them: the
-// start-delay and pause countdowns in one-second ticks, and the verdicts of
-// the 100 ms playback poll. The handlers read the fields, ask here, and
-// write what comes back to the labels, gauges and services.
+// A run's counts and arithmetic: the start-delay and pause countdowns in
+// one-second ticks, and the verdicts of the 100 ms playback poll. The Run
+// reads the slots, asks here, and reports what comes back.
 class RunClock {
 public:
     // 1 from a successful start until the run is stopped.
