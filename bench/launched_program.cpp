@@ -72,12 +72,28 @@ LaunchedProgram::~LaunchedProgram()
     xcb_disconnect(m_x);
 }
 
-void LaunchedProgram::checkRunning() const
+namespace {
+
+// WNOWAIT leaves the child to be reaped by terminate(), which wants its usage.
+std::optional<int> endStatus(pid_t pid)
 {
     siginfo_t info{};
-    // WNOWAIT leaves the child to be reaped by terminate(), which wants its usage.
-    if (::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == m_pid)
-        throw std::runtime_error("the program ended by itself (status " + std::to_string(info.si_status) + ")");
+    if (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+        return info.si_status;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool LaunchedProgram::ended() const
+{
+    return endStatus(m_pid).has_value();
+}
+
+void LaunchedProgram::checkRunning() const
+{
+    if (const std::optional<int> status = endStatus(m_pid))
+        throw std::runtime_error("the program ended by itself (status " + std::to_string(*status) + ")");
 }
 
 void LaunchedProgram::pump(Clock::time_point until, bool untilWindow)
@@ -88,6 +104,7 @@ void LaunchedProgram::pump(Clock::time_point until, bool untilWindow)
                 continue;
             // Stamped as the event arrives: the wait below is woken by it.
             if (!m_firstWindowMs) {
+                m_firstWindow = reinterpret_cast<const xcb_map_notify_event_t *>(event.get())->window;
                 m_firstWindowMs = std::chrono::duration<double, std::milli>(Clock::now() - m_started).count();
                 m_peakAtWindowKiB = peakResidentKiB(m_pid);
             }
@@ -121,6 +138,11 @@ void LaunchedProgram::wait(std::chrono::milliseconds duration)
 long LaunchedProgram::terminate()
 {
     ::kill(m_pid, SIGTERM);
+    // A program stuck past its end (on a sound server that never answers)
+    // must not hold the benchmark with it.
+    for (int look = 0; look < 3000 && !ended(); ++look)
+        ::usleep(10'000);
+    ::kill(m_pid, SIGKILL);
     int status = 0;
     rusage usage{};
     ::wait4(m_pid, &status, 0, &usage);

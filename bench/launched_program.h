@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <sys/types.h>
 
@@ -32,8 +33,13 @@ public:
     // Lets the program run on, still noting its windows; throws if it ends.
     void wait(std::chrono::milliseconds duration);
     int windowsMapped() const { return m_windows; }
+    // The first top-level window mapped; 0 before there is one.
+    uint32_t window() const { return m_firstWindow; }
+    // Whether the program has ended, by itself or asked to.
+    bool ended() const;
 
-    // Ends the program and returns its peak resident memory in KiB.
+    // Ends the program and returns its peak resident memory in KiB. One that
+    // is not gone within 30 s of SIGTERM is killed.
     long terminate();
 
 private:
@@ -44,6 +50,7 @@ private:
     pid_t m_pid = -1;
     std::chrono::steady_clock::time_point m_started;
     std::optional<double> m_firstWindowMs;
+    uint32_t m_firstWindow = 0;
     long m_peakAtWindowKiB = 0;
     int m_windows = 0;
 };

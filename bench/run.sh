@@ -3,7 +3,7 @@
 # sound server they need, and writes the results table with the machine
 # they ran on.
 #
-#   bash bench/run.sh           full run, about 15 minutes: writes bench/results.md
+#   bash bench/run.sh           full run, about 17 minutes: writes bench/results.md
 #   bash bench/run.sh --quick   smoke run of every benchmark, a few seconds
 #                               once built: writes build/bench-results-quick.md
 #
@@ -25,9 +25,11 @@ build=build
 if [ "$quick" = 1 ]; then
     out=$build/bench-results-quick.md
     startup_runs=1 cpu_seconds=0.5 latency_plays=2 soak_plays=20 soak_warmup=5 tick_seconds=3 tick_block_ms=1200
+    responsiveness_mode=--quick
 else
     out=bench/results.md
     startup_runs=15 cpu_seconds=30 latency_plays=20 soak_plays=1000 soak_warmup=50 tick_seconds=300 tick_block_ms=3500
+    responsiveness_mode=
 fi
 
 bash scripts/install-deps.sh
@@ -35,30 +37,32 @@ bash scripts/install-deps.sh
 # a debug or sanitized build would measure the tools, not the program.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target velmora bench_bare_window bench_session bench_startup \
-    bench_cpu bench_latency bench_ticks bench_soak >/dev/null
+    bench_cpu bench_latency bench_ticks bench_soak bench_responsiveness >/dev/null
 bin=$build/bench
 logs=$build/bench-logs
 mkdir -p "$logs"
 
 scratch=$(mktemp -d)
 cleanup() {
-    VELMORA_DISPLAY_DIR=$scratch/display bash scripts/virtual-display.sh stop || true
-    VELMORA_SOUND_DIR=$scratch/sound bash scripts/sound-server.sh stop || true
-    VELMORA_SOUND_DIR=$scratch/pipewire bash scripts/pipewire-server.sh stop || true
+    bash scripts/virtual-display.sh stop "$scratch/display" || true
+    bash scripts/sound-server.sh stop "$scratch/sound" || true
+    bash scripts/sound-server.sh stop "$scratch/pipewire" || true
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 # Taken apart from the eval, so that a display that does not start ends the run.
-display=$(VELMORA_DISPLAY_DIR=$scratch/display bash scripts/virtual-display.sh start 1280x1024)
+display=$(bash scripts/virtual-display.sh start "$scratch/display" 1280x1024)
 eval "$display"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$scratch/runtime}
+# shellcheck disable=SC2174 # only a folder of this run's own is made
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 # A sound server of this run's own unless one is reachable already; in its
 # own folder, so that stopping it never stops one that others use.
-mkdir -p "$scratch/sound"
-eval "$(VELMORA_SOUND_DIR=$scratch/sound bash scripts/sound-server.sh start)"
+if ! pactl info >/dev/null 2>&1; then
+    eval "$(bash scripts/sound-server.sh start "$scratch/sound" pulseaudio)"
+fi
 
 cpu_busy() { awk '/^cpu /{print $2+$3+$4+$7+$8, $2+$3+$4+$5+$6+$7+$8}' /proc/stat; }
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -90,13 +94,14 @@ esac
 if command -v pipewire-pulse >/dev/null && command -v wireplumber >/dev/null && command -v dbus-daemon >/dev/null &&
     ! server_name | grep -q PipeWire; then
     (
-        mkdir -p "$scratch/pipewire"
-        eval "$(VELMORA_SOUND_DIR=$scratch/pipewire bash scripts/pipewire-server.sh start)"
+        eval "$(bash scripts/sound-server.sh start "$scratch/pipewire" pipewire)"
         run latency-pipewire "$bin/bench_latency" "$latency_plays" PipeWire
-        VELMORA_SOUND_DIR=$scratch/pipewire bash scripts/pipewire-server.sh stop
+        bash scripts/sound-server.sh stop "$scratch/pipewire"
     )
 fi
 run soak "$bin/bench_soak" "$soak_plays" "$soak_warmup"
+# On a PulseAudio daemon of its own, which it stops to hang the program's sound.
+run responsiveness "$bin/bench_responsiveness" $responsiveness_mode "$build/velmora" "$bin/bench_bare_window"
 run ticks "$bin/bench_ticks" "$tick_seconds" "$tick_block_ms"
 
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
@@ -146,7 +151,8 @@ sound_server=$(server_name)
     fi
     echo "Baselines: a bare Qt 6 window (start-up, memory, idling, waiting), gst-launch-1.0 playing the same file"
     echo "(playing), the same media device told to play directly (sound latency), a plain repeating"
-    echo "QTimer ticking beside the engine (ticks). Ratio: Velmora ÷ baseline."
+    echo "QTimer ticking beside the engine (ticks). Ratio: Velmora ÷ baseline. The responsiveness rows"
+    echo "stand against a goal instead of a baseline; their ratio is Velmora ÷ goal (above 1: missed)."
 } >"$out"
 cat "$out"
 echo "bench: written to $out" >&2

@@ -1,5 +1,6 @@
 // Plays of a short file in a row through the media device, as a long run
-// makes them: open, play, wait for the end, stop, close. Resident memory
+// makes them: readied shortly before it is opened, then open, play, wait for
+// the end, stop, close. Resident memory
 // and open descriptors are taken before the first play, after a warm-up
 // (GStreamer loads its plugins and fills its caches on the first plays) and
 // at the end: from the warm-up on they should stay where they are.
@@ -34,8 +35,17 @@ Footprint footprint()
     return {residentKiB(::getpid()), openDescriptors(::getpid())};
 }
 
-void playToTheEnd(MediaDevice &media, const QString &file)
+// A run readies slot 1's file a second before its pause ends; a tenth of
+// that keeps a thousand plays short and still lets the readied stream wait.
+constexpr auto readiedAhead = 100ms;
+
+// Gives the time from open to close, in milliseconds.
+double playToTheEnd(GstMediaDevice &media, const QString &file)
 {
+    media.prepare(file);
+    std::this_thread::sleep_for(readiedAhead);
+    QElapsedTimer played;
+    played.start();
     media.open(file);
     media.play();
     QElapsedTimer clock;
@@ -48,6 +58,7 @@ void playToTheEnd(MediaDevice &media, const QString &file)
     }
     media.stop();
     media.close();
+    return double(played.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -72,11 +83,10 @@ int main(int argc, char *argv[])
         const Footprint start = footprint();
         Footprint warm{};
         std::vector<double> playMs;
+        int readied = 0;
         for (int play = 1; play <= plays; ++play) {
-            QElapsedTimer clock;
-            clock.start();
-            playToTheEnd(media, file);
-            playMs.push_back(double(clock.nsecsElapsed()) / 1e6);
+            playMs.push_back(playToTheEnd(media, file));
+            readied += media.lastOpenWasReadied();
             if (play == warmup)
                 warm = footprint();
             if (play % std::max(1, plays / 10) == 0)
@@ -84,6 +94,7 @@ int main(int argc, char *argv[])
                              footprint().residentKiB, footprint().descriptors);
         }
         const Footprint end = footprint();
+        std::fprintf(stderr, "bench_soak: %d of %d plays played the file readied for them\n", readied, plays);
 
         const std::string soak = "Soak, " + std::to_string(plays) + " plays of a " + fixed(fileSeconds, 1) + " s file: ";
         const auto mib = [](long kib) { return fixed(double(kib) / 1024, 1); };

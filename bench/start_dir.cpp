@@ -6,6 +6,11 @@
 #include <stdexcept>
 
 StartDir::StartDir(int pauseMinutes, double soundSeconds)
+    : StartDir({pauseMinutes, pauseMinutes, pauseMinutes, pauseMinutes, pauseMinutes, pauseMinutes}, soundSeconds)
+{
+}
+
+StartDir::StartDir(const std::array<int, 6> &pausesMinutes, double soundSeconds)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot make a temporary start directory");
@@ -16,7 +21,7 @@ StartDir::StartDir(int pauseMinutes, double soundSeconds)
         // A different pitch per slot, as a user's ring would sound.
         writeToneWav(file(name), soundSeconds, 440 + 110 * slot);
         lines[settingsLine(slot, SlotLine::Name)] = name;
-        lines[settingsLine(slot, SlotLine::Pause)] = QString::number(pauseMinutes);
+        lines[settingsLine(slot, SlotLine::Pause)] = QString::number(pausesMinutes[slot]);
         lines[settingsLine(slot, SlotLine::Volume)] = QStringLiteral("8");
     }
     writeSettingsFile(path(), lines);

@@ -28,16 +28,30 @@ std::string fixed(double value, int decimals)
     return text;
 }
 
+namespace {
+
+std::string ratio(double velmora, double baseline)
+{
+    if (baseline == 0)
+        return "—";
+    // Three significant digits: a ratio far below 1 stays readable.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g×", velmora / baseline);
+    return text;
+}
+
+} // namespace
+
 void printRow(const std::string &figure, double velmora, double baseline, int decimals)
 {
-    std::string ratio = "—";
-    if (baseline != 0) {
-        // Three significant digits: a ratio far below 1 stays readable.
-        char text[32];
-        std::snprintf(text, sizeof text, "%.3g×", velmora / baseline);
-        ratio = text;
-    }
-    printRow(figure, fixed(velmora, decimals), fixed(baseline, decimals), ratio);
+    printRow(figure, fixed(velmora, decimals), fixed(baseline, decimals), ratio(velmora, baseline));
+}
+
+void printGoalRow(const std::string &figure, double velmora, double goalAtMost, int decimals, bool lowerBound)
+{
+    const std::string atLeast = lowerBound ? "≥ " : "";
+    printRow(figure, atLeast + fixed(velmora, decimals), "goal ≤ " + fixed(goalAtMost, 0),
+             atLeast + ratio(velmora, goalAtMost));
 }
 
 void printRow(const std::string &figure, const std::string &velmora, const std::string &baseline,

@@ -15,6 +15,11 @@ std::string fixed(double value, int decimals);
 
 // Numbers: the ratio is Velmora ÷ baseline, left out when the baseline is 0.
 void printRow(const std::string &figure, double velmora, double baseline, int decimals);
+// A figure held against a goal rather than a baseline: the baseline cell
+// shows the goal, the ratio is Velmora ÷ goal (above 1: the goal is missed).
+// A lower bound (a wait the benchmark had to end) is shown as "≥ value".
+void printGoalRow(const std::string &figure, double velmora, double goalAtMost, int decimals,
+                  bool lowerBound = false);
 // Text cells, for figures with no baseline or no single number.
 void printRow(const std::string &figure, const std::string &velmora, const std::string &baseline = "—",
               const std::string &ratio = "—");

@@ -1,5 +1,6 @@
 #include "platform/end_requests.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
@@ -42,9 +43,12 @@ void setHandler(void (*handler)(int))
 EndRequests::EndRequests(QGuiApplication &application)
 {
     Q_ASSERT(wakeFds[0] < 0);
-    // The session manager asks before it ends the session; what it sends
-    // after that (a kill at the latest) leaves no room for the close steps.
-    connect(&application, &QGuiApplication::commitDataRequest, this, &EndRequests::requested);
+    // Qt hands the session manager's "die" to the application as a quit
+    // event, on which it closes the windows one by one, and a window may
+    // refuse: a save that fails shows its box and keeps the window open, so
+    // the program would outlive the session. The quit is taken here instead,
+    // and the close steps run on the way out as for the signals.
+    application.installEventFilter(this);
     // Without the socket (no descriptors left) the signals keep their
     // default action and end the program at once, as they always could.
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeFds) != 0)
@@ -64,6 +68,14 @@ EndRequests::~EndRequests()
         ::close(fd);
         fd = -1;
     }
+}
+
+bool EndRequests::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit)
+        return QObject::eventFilter(watched, event);
+    emit requested();
+    return true;
 }
 
 void EndRequests::drain()

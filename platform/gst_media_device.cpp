@@ -1,6 +1,7 @@
 #include "platform/gst_media_device.h"
 
 #include "platform/disk_name.h"
+#include "platform/gst_pipeline.h"
 #include "platform/platform_error.h"
 
 #include <QDeadlineTimer>
@@ -13,7 +14,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -97,199 +97,8 @@ QString missingPartsText(const QStringList &missing)
 
 qint64 toMs(gint64 ns) { return ns / gint64(GST_MSECOND); }
 
-// A hold on a parser's buffers, let go once its decodebin has exposed every pad.
-struct ParserHold {
-    GstPad *pad;
-    gulong probe;
-};
-
-void releaseHold(GstElement *, gpointer data)
-{
-    auto *hold = static_cast<ParserHold *>(data);
-    if (hold->probe != 0)
-        gst_pad_remove_probe(hold->pad, std::exchange(hold->probe, 0));
-}
-
-void freeHold(gpointer data, GClosure *)
-{
-    auto *hold = static_cast<ParserHold *>(data);
-    gst_object_unref(hold->pad);
-    delete hold;
-}
-
-// aiffparse's source pad exists from the start, and its streaming thread
-// pushes the first buffer as soon as decodebin starts it, a moment before
-// decodebin holds the pad back until the stream's pads are all exposed and
-// linked. When the push wins (one open in five, measured) the parser stops
-// on "not linked", decodebin swallows the error and the file never becomes
-// ready. Its buffers are held here until decodebin says it has no more pads;
-// a flush, as on closing, lets go of one that never gets there.
-void holdParserUntilExposed(GstBin *, GstBin *decoder, GstElement *element, gpointer)
-{
-    GstElementFactory *factory = gst_element_get_factory(element);
-    if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "aiffparse") != 0)
-        return;
-    GstPad *source = gst_element_get_static_pad(element, "src");
-    if (!source)
-        return;
-    const gulong probe = gst_pad_add_probe(
-        source, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER),
-        [](GstPad *, GstPadProbeInfo *, gpointer) { return GST_PAD_PROBE_OK; }, nullptr, nullptr);
-    g_signal_connect_data(decoder, "no-more-pads", G_CALLBACK(releaseHold), new ParserHold{source, probe}, freeHold,
-                          GConnectFlags(0));
-}
-
-// Notes, in the flag given, a stream that has nothing left to play: one
-// that ended, or whose segment stops where it starts.
-GstPadProbeReturn noteEmptyStream(GstPad *, GstPadProbeInfo *info, gpointer flag)
-{
-    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
-    bool empty = GST_EVENT_TYPE(event) == GST_EVENT_EOS;
-    if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
-        const GstSegment *segment = nullptr;
-        gst_event_parse_segment(event, &segment);
-        empty = GST_CLOCK_TIME_IS_VALID(segment->stop) && segment->stop <= segment->start;
-    }
-    if (empty)
-        static_cast<std::atomic<bool> *>(flag)->store(true);
-    return GST_PAD_PROBE_OK;
-}
-
-} // namespace
-
-GstMediaDevice::~GstMediaDevice()
-{
-    close();
-}
-
-void GstMediaDevice::open(const QString &fileName)
-{
-    closePipeline();
-    if (!adoptPrepared(fileName)) {
-        cancelPrepared();
-        initialiseGStreamer();
-        try {
-            openPipeline(fileName);
-            waitForPreroll();
-        } catch (...) {
-            closePipeline();
-            throw;
-        }
-    }
-    m_atStart = true;
-    queryDuration();
-}
-
-void GstMediaDevice::prepare(const QString &fileName)
-{
-    cancelPrepared();
-    // Readied in the slot a play uses, which a file open now still holds.
-    if (m_pipeline)
-        return;
-    try {
-        initialiseGStreamer();
-        openPipeline(fileName);
-        // Silenced in the samples themselves: PipeWire does not honour a
-        // stream that asks to start muted, and the readying was heard. Not
-        // muted but turned down to nothing: with muted samples the stream
-        // did not get going on PipeWire, and the play came as late as ever.
-        GstElement *silencer = gst_element_factory_make("volume", nullptr);
-        if (!silencer)
-            throw PlatformError(QStringLiteral("The GStreamer element \"volume\" is not installed."));
-        g_object_set(silencer, "volume", 1e-6, nullptr);
-        g_object_set(m_pipeline, "audio-filter", silencer, nullptr);
-        waitForPreroll();
-        primeStream();
-    } catch (const PlatformError &) {
-        closePipeline();
-        return;
-    }
-    m_prepared = {std::exchange(m_pipeline, nullptr), std::exchange(m_bus, nullptr)};
-    m_preparedName = fileName;
-}
-
-// The sound server's clock for a stream that has never played runs on while
-// the stream waits, corked, and the sink places the first sample by that
-// clock: a file readied ahead and played a second later was heard a second
-// late (measured, on PulseAudio and PipeWire alike). Once a stream has
-// played, pausing it stops its clock. So the readied stream plays for a
-// moment, silenced, is paused, and is watched until its clock stands still;
-// a flushing seek then brings the file back to its start.
-void GstMediaDevice::primeStream()
-{
-    for (int attempt = 0; attempt < primingAttempts; ++attempt) {
-        gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
-        std::this_thread::sleep_for(primingPlay);
-        gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
-        gst_element_get_state(m_pipeline, nullptr, nullptr, stopTimeout);
-        GstClock *clock = gst_element_get_clock(m_pipeline);
-        if (!clock)
-            break;
-        const GstClockTime before = gst_clock_get_time(clock);
-        std::this_thread::sleep_for(primingWatch);
-        const GstClockTime after = gst_clock_get_time(clock);
-        gst_object_unref(clock);
-        if (after - before < GST_MSECOND)
-            break;
-    }
-
-    // Some parsers cannot go back: Sun .au's answers the seek with a stream
-    // that stops where it starts, and the play would end at once.
-    GstElement *sink = nullptr;
-    g_object_get(m_pipeline, "audio-sink", &sink, nullptr);
-    GstPad *input = sink ? gst_element_get_static_pad(sink, "sink") : nullptr;
-    std::atomic<bool> ended = false;
-    // Turned up again before the seek, whose first buffer passes the
-    // silencer on its way to the sink: the file's first sound must not be
-    // lost.
-    GstElement *silencer = nullptr;
-    g_object_get(m_pipeline, "audio-filter", &silencer, nullptr);
-    if (silencer) {
-        g_object_set(silencer, "volume", 1.0, nullptr);
-        gst_object_unref(silencer);
-    }
-    const gulong watch = input ? gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, noteEmptyStream, &ended, nullptr) : 0;
-    gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
-    gst_element_get_state(m_pipeline, nullptr, nullptr, openTimeoutMs * GST_MSECOND);
-    if (input) {
-        gst_pad_remove_probe(input, watch);
-        gst_object_unref(input);
-    }
-    if (sink)
-        gst_object_unref(sink);
-    if (ended || !input)
-        throw PlatformError(QStringLiteral("The file cannot be readied ahead."));
-}
-
-bool GstMediaDevice::adoptPrepared(const QString &fileName)
-{
-    if (!m_prepared.element || fileName != m_preparedName)
-        return false;
-    // A sound server gone meanwhile leaves the file to be opened afresh.
-    if (const MessagePtr trouble{gst_bus_pop_filtered(m_prepared.bus, GST_MESSAGE_ERROR)})
-        return false;
-    GstState state = GST_STATE_NULL;
-    if (gst_element_get_state(m_prepared.element, &state, nullptr, 0) != GST_STATE_CHANGE_SUCCESS
-        || state != GST_STATE_PAUSED)
-        return false;
-    m_pipeline = std::exchange(m_prepared.element, nullptr);
-    m_bus = std::exchange(m_prepared.bus, nullptr);
-    m_preparedName.clear();
-    return true;
-}
-
-void GstMediaDevice::cancelPrepared()
-{
-    if (!m_prepared.element)
-        return;
-    gst_element_set_state(m_prepared.element, GST_STATE_NULL);
-    gst_object_unref(m_prepared.bus);
-    gst_object_unref(m_prepared.element);
-    m_prepared = {};
-    m_preparedName.clear();
-}
-
-void GstMediaDevice::openPipeline(const QString &fileName)
+// A pipeline for the named file, not yet started.
+std::unique_ptr<PlaybinPipeline> pipelineFor(const QString &fileName)
 {
     if (fileName.isEmpty())
         throw PlatformError(standardText(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND));
@@ -309,22 +118,15 @@ void GstMediaDevice::openPipeline(const QString &fileName)
     if (!uri)
         throw PlatformError(uriError ? QString::fromUtf8(uriError->message)
                                      : standardText(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND));
-
-    m_pipeline = gst_element_factory_make("playbin", nullptr);
-    if (!m_pipeline)
-        throw PlatformError(QStringLiteral("The GStreamer playback element \"playbin\" is not installed."));
-    gst_object_ref_sink(m_pipeline);
-    m_bus = gst_element_get_bus(m_pipeline);
-
-    g_signal_connect(m_pipeline, "deep-element-added", G_CALLBACK(holdParserUntilExposed), nullptr);
-    g_object_set(m_pipeline, "uri", uri.get(), nullptr);
-    gst_util_set_object_arg(G_OBJECT(m_pipeline), "flags", "audio");
+    return std::make_unique<PlaybinPipeline>(uri.get());
 }
 
-void GstMediaDevice::waitForPreroll()
+// A pipeline that is still short of PAUSED after the bound is let go of by
+// the caller's throw, in bounded time however stuck it is.
+void waitForPreroll(const PlaybinPipeline &pipeline)
 {
     const QDeadlineTimer deadline(openTimeoutMs);
-    const GstStateChangeReturn change = gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
+    const GstStateChangeReturn change = gst_element_set_state(pipeline.element(), GST_STATE_PAUSED);
     if (change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL)
         return;
     // An element that refused has posted why before set_state returned, so
@@ -333,23 +135,144 @@ void GstMediaDevice::waitForPreroll()
     QStringList missing;
     const auto wanted = GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ELEMENT);
     while (const MessagePtr message{gst_bus_timed_pop_filtered(
-               m_bus, refused ? 0 : GstClockTime(std::max<qint64>(0, deadline.remainingTimeNSecs())), wanted)}) {
+               pipeline.bus(), refused ? 0 : GstClockTime(std::max<qint64>(0, deadline.remainingTimeNSecs())),
+               wanted)}) {
         if (gst_is_missing_plugin_message(message.get())) {
             const GCharPtr description(gst_missing_plugin_message_get_description(message.get()));
             missing << QString::fromUtf8(description.get());
         } else if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ERROR) {
             throw PlatformError(missing.isEmpty() ? errorText(message.get()) : missingPartsText(missing));
         } else if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ASYNC_DONE
-                   && GST_MESSAGE_SRC(message.get()) == GST_OBJECT(m_pipeline)) {
+                   && GST_MESSAGE_SRC(message.get()) == GST_OBJECT(pipeline.element())) {
             return;
         }
     }
     if (refused)
         throw PlatformError(missing.isEmpty() ? standardText(GST_CORE_ERROR, GST_CORE_ERROR_STATE_CHANGE)
                                               : missingPartsText(missing));
-    abandonPipeline();
     throw PlatformError(QStringLiteral("The media file did not become ready to play within %1 seconds.")
                             .arg(openTimeoutMs / 1000));
+}
+
+// The sound server's clock for a stream that has never played runs on while
+// the stream waits, corked, and the sink places the first sample by that
+// clock: a file readied ahead and played a second later was heard a second
+// late (measured, on PulseAudio and PipeWire alike). Once a stream has
+// played, pausing it stops its clock. So the readied stream plays for a
+// moment, silenced, is paused, and is watched until its clock stands still;
+// a flushing seek then brings the file back to its start. A stream whose
+// clock never stood still (a sink that keeps time by the system's clock, as
+// the silent one does without a sound server), or that did not get back to
+// its start, would be heard late or not from its start: it is not readied.
+bool primeStream(PlaybinPipeline &pipeline)
+{
+    GstElement *element = pipeline.element();
+    bool clockStopped = false;
+    for (int attempt = 0; attempt < primingAttempts && !clockStopped; ++attempt) {
+        gst_element_set_state(element, GST_STATE_PLAYING);
+        std::this_thread::sleep_for(primingPlay);
+        gst_element_set_state(element, GST_STATE_PAUSED);
+        gst_element_get_state(element, nullptr, nullptr, stopTimeout);
+        GstClock *clock = gst_element_get_clock(element);
+        if (!clock)
+            return false;
+        const GstClockTime before = gst_clock_get_time(clock);
+        std::this_thread::sleep_for(primingWatch);
+        const GstClockTime after = gst_clock_get_time(clock);
+        gst_object_unref(clock);
+        // A stream that never got going stands still as well, short of its
+        // first sample (a readied stream that stayed silent when played had
+        // its clock stuck 12 ms below zero): it must have run first.
+        const bool played = gint64(after) > 0;
+        clockStopped = played && after - before < GST_MSECOND;
+    }
+    if (!clockStopped)
+        return false;
+
+    // Turned up again before the seek, whose first buffer passes the
+    // silencer on its way to the sink: the file's first sound must not be
+    // lost.
+    GstElement *silencer = nullptr;
+    g_object_get(element, "audio-filter", &silencer, nullptr);
+    if (silencer) {
+        g_object_set(silencer, "volume", 1.0, nullptr);
+        gst_object_unref(silencer);
+    }
+    return pipeline.returnToStart(openTimeoutMs);
+}
+
+} // namespace
+
+GstMediaDevice::GstMediaDevice() = default;
+
+GstMediaDevice::~GstMediaDevice()
+{
+    close();
+}
+
+void GstMediaDevice::open(const QString &fileName)
+{
+    closePipeline();
+    m_openWasReadied = adoptPrepared(fileName);
+    if (!m_openWasReadied) {
+        cancelPrepared();
+        initialiseGStreamer();
+        std::unique_ptr<PlaybinPipeline> opened = pipelineFor(fileName);
+        waitForPreroll(*opened);
+        m_pipeline = std::move(opened);
+    }
+    m_atStart = true;
+    queryDuration();
+}
+
+void GstMediaDevice::prepare(const QString &fileName)
+{
+    cancelPrepared();
+    // Readied in the slot a play uses, which a file open now still holds.
+    if (m_pipeline)
+        return;
+    try {
+        initialiseGStreamer();
+        std::unique_ptr<PlaybinPipeline> readied = pipelineFor(fileName);
+        // Silenced in the samples themselves: PipeWire does not honour a
+        // stream that asks to start muted, and the readying was heard. Not
+        // muted but turned down to nothing: with muted samples the stream
+        // did not get going on PipeWire, and the play came as late as ever.
+        GstElement *silencer = gst_element_factory_make("volume", nullptr);
+        if (!silencer)
+            throw PlatformError(QStringLiteral("The GStreamer element \"volume\" is not installed."));
+        g_object_set(silencer, "volume", 1e-6, nullptr);
+        g_object_set(readied->element(), "audio-filter", silencer, nullptr);
+        waitForPreroll(*readied);
+        if (!primeStream(*readied))
+            return;
+        m_prepared = std::move(readied);
+        m_preparedName = fileName;
+    } catch (const PlatformError &) {
+        // Left for open() to meet and report.
+    }
+}
+
+bool GstMediaDevice::adoptPrepared(const QString &fileName)
+{
+    if (!m_prepared || fileName != m_preparedName)
+        return false;
+    // A sound server gone meanwhile leaves the file to be opened afresh.
+    if (const MessagePtr trouble{gst_bus_pop_filtered(m_prepared->bus(), GST_MESSAGE_ERROR)})
+        return false;
+    GstState state = GST_STATE_NULL;
+    if (gst_element_get_state(m_prepared->element(), &state, nullptr, 0) != GST_STATE_CHANGE_SUCCESS
+        || state != GST_STATE_PAUSED)
+        return false;
+    m_pipeline = std::move(m_prepared);
+    m_preparedName.clear();
+    return true;
+}
+
+void GstMediaDevice::cancelPrepared()
+{
+    m_prepared.reset();
+    m_preparedName.clear();
 }
 
 void GstMediaDevice::play()
@@ -361,23 +284,23 @@ void GstMediaDevice::play()
     // file just opened stands at its start already, and is not sought:
     // some parsers (Sun .au) end a stream at once after a seek to 0.
     if (!m_atStart)
-        gst_element_seek_simple(m_pipeline, GST_FORMAT_TIME,
+        gst_element_seek_simple(m_pipeline->element(), GST_FORMAT_TIME,
                                 GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
     m_atStart = false;
-    while (GstMessage *stale = gst_bus_pop(m_bus))
+    while (GstMessage *stale = gst_bus_pop(m_pipeline->bus()))
         gst_message_unref(stale);
     m_ended = false;
     m_lastPosition = 0;
     m_lookedAt.invalidate();
-    gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+    gst_element_set_state(m_pipeline->element(), GST_STATE_PLAYING);
 }
 
 void GstMediaDevice::stop()
 {
     if (!m_pipeline)
         return;
-    gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
-    gst_element_get_state(m_pipeline, nullptr, nullptr, stopTimeout);
+    gst_element_set_state(m_pipeline->element(), GST_STATE_PAUSED);
+    gst_element_get_state(m_pipeline->element(), nullptr, nullptr, stopTimeout);
     m_lookedAt.invalidate();
 }
 
@@ -389,36 +312,11 @@ void GstMediaDevice::close()
 
 void GstMediaDevice::closePipeline()
 {
-    if (!m_pipeline)
-        return;
-    gst_element_set_state(m_pipeline, GST_STATE_NULL);
-    release();
-}
-
-void GstMediaDevice::release()
-{
-    gst_object_unref(m_bus);
-    gst_object_unref(m_pipeline);
-    m_bus = nullptr;
-    m_pipeline = nullptr;
+    m_pipeline.reset();
     m_ended = false;
     m_lastPosition = 0;
     m_length = 0;
     m_lookedAt.invalidate();
-}
-
-void GstMediaDevice::abandonPipeline()
-{
-    // Still short of PAUSED after the bound, a streaming thread is stuck,
-    // most likely in the audio sink waiting for a sound server that took the
-    // connection and never answers (libpulse gives up after 30 s). Setting
-    // NULL here would join that thread and hold the caller as long, so the
-    // pipeline is shut down on GStreamer's worker thread, which keeps its
-    // own reference until then.
-    gst_element_call_async(
-        m_pipeline, [](GstElement *pipeline, gpointer) { gst_element_set_state(pipeline, GST_STATE_NULL); },
-        nullptr, nullptr);
-    release();
 }
 
 qint64 GstMediaDevice::position()
@@ -457,7 +355,7 @@ void GstMediaDevice::update()
     if (!m_ended) {
         queryDuration();
         gint64 ns = 0;
-        if (gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &ns) && ns >= 0)
+        if (gst_element_query_position(m_pipeline->element(), GST_FORMAT_TIME, &ns) && ns >= 0)
             m_lastPosition = toMs(ns);
     }
     m_lookedAt.start();
@@ -466,14 +364,14 @@ void GstMediaDevice::update()
 qint64 GstMediaDevice::queryDuration()
 {
     gint64 ns = 0;
-    if (gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &ns) && ns >= 0)
+    if (gst_element_query_duration(m_pipeline->element(), GST_FORMAT_TIME, &ns) && ns >= 0)
         m_length = toMs(ns);
     return m_length;
 }
 
 void GstMediaDevice::readBus()
 {
-    while (GstMessage *raw = gst_bus_pop(m_bus)) {
+    while (GstMessage *raw = gst_bus_pop(m_pipeline->bus())) {
         const MessagePtr message(raw);
         handle(message.get());
     }
@@ -496,9 +394,9 @@ void GstMediaDevice::handle(GstMessage *message)
     case GST_MESSAGE_CLOCK_LOST:
         // The sink that gave the clock went away; a new one is chosen when
         // the pipeline passes through PAUSED.
-        if (GST_STATE_TARGET(m_pipeline) == GST_STATE_PLAYING) {
-            gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
-            gst_element_set_state(m_pipeline, GST_STATE_PLAYING);
+        if (GST_STATE_TARGET(m_pipeline->element()) == GST_STATE_PLAYING) {
+            gst_element_set_state(m_pipeline->element(), GST_STATE_PAUSED);
+            gst_element_set_state(m_pipeline->element(), GST_STATE_PLAYING);
         }
         break;
     default:
@@ -514,7 +412,7 @@ void GstMediaDevice::markEnded()
     // A stream whose length was never known ends where it got to.
     if (queryDuration() <= 0) {
         gint64 ns = 0;
-        if (gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &ns) && ns >= 0)
+        if (gst_element_query_position(m_pipeline->element(), GST_FORMAT_TIME, &ns) && ns >= 0)
             m_lastPosition = std::max(m_lastPosition, toMs(ns));
         m_length = m_lastPosition;
     }

@@ -3,11 +3,14 @@
 #include <QtGlobal>
 #include <optional>
 
-// The two channels of the machine's sound output, 0 (silent) .. 65535 (full),
-// and its mute flag: a muted output keeps its levels but is not heard.
+// The two channels of the machine's sound output, 0 (silent) .. 65535 (full,
+// the output's 100 %), and its mute flag: a muted output keeps its levels but
+// is not heard. Levels above full are an output the user boosted past 100 %;
+// they are kept so that it is given back as loud as it was.
 struct ChannelLevels {
-    quint16 left = 0;
-    quint16 right = 0;
+    static constexpr quint32 full = 65535;
+    quint32 left = 0;
+    quint32 right = 0;
     bool muted = false;
     friend bool operator==(const ChannelLevels &, const ChannelLevels &) = default;
 };

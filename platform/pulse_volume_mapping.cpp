@@ -1,10 +1,11 @@
 #include "platform/pulse_volume_mapping.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
 
-constexpr std::uint64_t fullLevel = 65535;
+constexpr std::uint64_t fullLevel = ChannelLevels::full;
 
 enum class Side { Left, Right, Neither };
 
@@ -35,21 +36,25 @@ Side sideOf(pa_channel_position_t position)
 // Both directions round to nearest. The scales differ by one step in 65535,
 // so a level maps either onto itself or one above it, never onto a volume
 // that rounds back to a neighbour; no ties occur on the way there.
-pa_volume_t pulseVolumeFromLevel(quint16 level)
+// Above full level, level + 1 is the volume: continuous at full, where both
+// pieces meet on PA_VOLUME_NORM.
+pa_volume_t pulseVolumeFromLevel(quint32 level)
 {
+    if (level > fullLevel)
+        return pa_volume_t(std::min<std::uint64_t>(level + std::uint64_t(1), PA_VOLUME_MAX));
     return pa_volume_t((level * std::uint64_t(PA_VOLUME_NORM) + fullLevel / 2) / fullLevel);
 }
 
-quint16 levelFromPulseVolume(pa_volume_t volume)
+quint32 levelFromPulseVolume(pa_volume_t volume)
 {
-    if (volume >= PA_VOLUME_NORM)
-        return quint16(fullLevel);
-    return quint16((volume * fullLevel + PA_VOLUME_NORM / 2) / PA_VOLUME_NORM);
+    if (volume > PA_VOLUME_NORM)
+        return std::min<pa_volume_t>(volume, PA_VOLUME_MAX) - 1;
+    return quint32((volume * fullLevel + PA_VOLUME_NORM / 2) / PA_VOLUME_NORM);
 }
 
 pa_cvolume sinkVolumeFromLevels(ChannelLevels levels, const pa_channel_map &map)
 {
-    const auto mean = quint16((levels.left + levels.right + 1) / 2);
+    const auto mean = quint32((std::uint64_t(levels.left) + levels.right + 1) / 2);
     pa_cvolume volume;
     pa_cvolume_init(&volume);
     volume.channels = map.channels;

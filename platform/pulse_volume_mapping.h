@@ -5,13 +5,15 @@
 #include <pulse/channelmap.h>
 #include <pulse/volume.h>
 
-// How the program's channel levels sit on a sink's volume. The level scale
-// is linear onto 0..PA_VOLUME_NORM, so full level is the sink's 100 % and
-// never boosts it, and every level comes back unchanged from the volume it
-// was turned into (what is read after a set is what was set).
-pa_volume_t pulseVolumeFromLevel(quint16 level);
-// Volumes above 100 % (boosted by another program) read as full level.
-quint16 levelFromPulseVolume(pa_volume_t volume);
+// How the program's channel levels sit on a sink's volume. Up to full level
+// the scale is linear onto 0..PA_VOLUME_NORM, so full level is the sink's
+// 100 %. Above it, where only a volume read from a boosted sink leads, each
+// level is one step of the sink's volume, up to PA_VOLUME_MAX: that volume
+// is given back exactly, which the finer scale below 100 % could not do.
+// Every level comes back unchanged from the volume it was turned into (what
+// is read after a set is what was set).
+pa_volume_t pulseVolumeFromLevel(quint32 level);
+quint32 levelFromPulseVolume(pa_volume_t volume);
 
 // Left and right go to the front-left and front-right channels, the other
 // channels of the left and right sides follow them so the balance holds;

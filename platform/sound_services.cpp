@@ -25,8 +25,8 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                // First on each worker: nothing asked before the first
-                // paint can be waiting behind it.
+                // Each in its turn on the worker, behind whatever the
+                // window asked before it was painted.
                 m_media.runInTurn(warmUpMedia);
                 m_volume.runInTurn([output = m_output] { output->connectAhead(); });
                 deleteLater();
@@ -50,7 +50,7 @@ SoundServices::~SoundServices()
 
 void SoundServices::warmUpAfterFirstPaint(QWidget &window)
 {
-    new FirstPaint(window, mediaControl, volumeControl, m_volume);
+    new FirstPaint(window, m_mediaControl, m_volumeControl, m_volume);
 }
 
 bool SoundServices::finish()
@@ -58,7 +58,7 @@ bool SoundServices::finish()
     // One deadline for both: the volume's worker, whose calls are bounded,
     // first, and the media's meanwhile working through its own queue.
     const auto deadline = WorkerThread::Clock::now() + finishBound;
-    const bool volumeDone = volumeControl.finish(deadline);
-    const bool mediaDone = mediaControl.finish(deadline);
+    const bool volumeDone = m_volumeControl.finish(deadline);
+    const bool mediaDone = m_mediaControl.finish(deadline);
     return volumeDone && mediaDone;
 }

@@ -27,25 +27,37 @@ class QWidget;
 // a sound server that stopped answering holds a worker in one of its calls.
 // That worker is abandoned with the device it holds, and the process ends
 // with _exit() straight after its own remaining close steps (see
-// WorkerThread).
+// WorkerThread), as in:
+//
+//     app.exec();
+//     const bool finished = sound.finish();
+//     // ...the remaining close steps...
+//     if (!finished) {
+//         std::fflush(nullptr);
+//         _exit(0);
+//     }
+//     return 0;
 class SoundServices {
     std::shared_ptr<GstMediaDevice> m_media = std::make_shared<GstMediaDevice>();
     std::shared_ptr<PulseOutputVolume> m_volume = std::make_shared<PulseOutputVolume>();
+    ThreadedMediaControl m_mediaControl{m_media};
+    ThreadedVolumeControl m_volumeControl{m_volume};
 
 public:
     // What finish() waits at most, whatever the sound server does.
     static constexpr std::chrono::milliseconds finishBound{1500};
 
     SoundServices() = default;
-    // Finishes, when finish() was not called.
+    // Finishes, when finish() was not called: never waits longer than
+    // finishBound, since an abandoned worker keeps the device it holds.
     ~SoundServices();
     SoundServices(const SoundServices &) = delete;
     SoundServices &operator=(const SoundServices &) = delete;
 
     GstMediaDevice &media = *m_media;
     PulseOutputVolume &volume = *m_volume;
-    ThreadedMediaControl mediaControl{m_media};
-    ThreadedVolumeControl volumeControl{m_volume};
+    MediaControl &mediaControl = m_mediaControl;
+    VolumeControl &volumeControl = m_volumeControl;
 
     void warmUpAfterFirstPaint(QWidget &window);
     // True when both workers have done all that was asked of them and

@@ -27,8 +27,8 @@ class ThreadedMediaControl : public MediaControl {
 public:
     static constexpr std::chrono::milliseconds refreshInterval{50};
 
-    // The device is held, never used by this thread, until the worker lets
-    // go of it.
+    // Shared with the jobs that call it, so that a worker abandoned inside
+    // one of its calls still has it; never called from this thread.
     explicit ThreadedMediaControl(std::shared_ptr<MediaDevice> device, QObject *parent = nullptr);
 
     void open(const QString &fileName) override;

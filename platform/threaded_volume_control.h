@@ -12,8 +12,8 @@
 class ThreadedVolumeControl : public VolumeControl {
     Q_OBJECT
 public:
-    // The output is held, never used by this thread, until the worker lets
-    // go of it.
+    // Shared with the jobs that call it, so that a worker abandoned inside
+    // one of its calls still has it; never called from this thread.
     explicit ThreadedVolumeControl(std::shared_ptr<OutputVolume> output, QObject *parent = nullptr);
 
     void read() override;

@@ -37,7 +37,8 @@ public:
     WorkerThread(const WorkerThread &) = delete;
     WorkerThread &operator=(const WorkerThread &) = delete;
 
-    // Jobs posted once finish() has been called are dropped.
+    // From the owner's thread, as finish(). Jobs posted once finish() has
+    // been called are dropped.
     void post(Job job);
     // A job with nothing to reply.
     void post(std::function<void()> work);
@@ -56,7 +57,7 @@ private:
 };
 
 // Runs a function on the owner's thread, queued behind what is already
-// waiting there; nothing once the worker is finished with or abandoned.
+// waiting there; nothing once the worker is abandoned.
 class WorkerThread::Reply {
 public:
     void operator()(std::function<void()> onOwnersThread) const;

@@ -23,7 +23,8 @@ int main(int argc, char *argv[])
     const CommandLine commandLine = readCommandLine(app);
     MessageBoxes messages(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 
-    if (!mayStartIn(QDir::currentPath(), messages))
+    MarkerLock marker;
+    if (!mayStartIn(QDir::currentPath(), marker, messages))
         return 0;
 
     GioDesktopOpener desktop;

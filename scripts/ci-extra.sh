@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh pipewire pipewire-pulse wireplumber dbus-daemon weston qt6-wayland appstream dpkg-dev
 
-bash scripts/pipewire-tests.sh
+# The integration and end-to-end suites again, each test on a private
+# PipeWire stack of its own (none falls back to PulseAudio).
+VELMORA_SOUND_SERVER=pipewire bash scripts/run-suite.sh build -L integration
 bash scripts/package-test.sh
 bash scripts/wayland-test.sh

@@ -16,7 +16,9 @@ packages=(
     libpulse-dev pulseaudio pulseaudio-utils
     libglib2.0-dev shared-mime-info
     libgtest-dev libgmock-dev
-    xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev desktop-file-utils
+    xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev libxcb-xtest0-dev desktop-file-utils
+    # Tests only: a session manager of their own speaks XSMP to the program.
+    libsm-dev libice-dev
     gstreamer1.0-tools
     dbus-daemon dbus-session-bus-common
     # Tests only: encoders that make the sound-format corpus, and sound

@@ -23,12 +23,12 @@ echo "Built $deb"
 scratch=$(mktemp -d)
 cleanup() {
     $sudo apt-get remove -y -qq velmora >/dev/null 2>&1 || true
-    bash "$root/scripts/sound-server.sh" stop
+    bash "$root/scripts/sound-server.sh" stop "$scratch/sound"
     rm -rf "$scratch"
 }
 trap cleanup EXIT
 # The program reads and sets the output level as it starts and closes.
-eval "$(bash scripts/sound-server.sh start)"
+eval "$(bash scripts/sound-server.sh start "$scratch/sound")"
 
 dpkg-deb -x "$deb" "$scratch/contents"
 appstreamcli validate --no-net "$scratch"/contents/usr/share/metainfo/*.metainfo.xml

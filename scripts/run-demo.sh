@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds the program and starts it in its demo start directory, build/demo,
-# outside the source tree: the program keeps its settings and marker there.
+# Builds the program and starts it in its demo start directory,
+# build/demo-start: outside the source tree, and a folder of its own, apart
+# from the build's folders (build/demo is where the demo's code is built), so
+# the window's file list shows only the demo's sounds and what the program
+# keeps there (its settings, its marker and the help document).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-demo="$PWD/build/demo"
+demo="$PWD/build/demo-start"
 build/velmora_make_demo "$demo" resources/2.htm
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display here: run it as 'xvfb-run -a bash scripts/run-demo.sh'." >&2

@@ -6,11 +6,10 @@ cd "$(dirname "$0")/.."
 bash scripts/build.sh
 out="${1:-docs/window.png}"
 work=$(mktemp -d)
-export VELMORA_DISPLAY_DIR=$work/display
-trap 'kill "${app:-}" 2>/dev/null || true; bash scripts/virtual-display.sh stop; rm -rf "$work"' EXIT
+trap 'kill "${app:-}" 2>/dev/null || true; bash scripts/virtual-display.sh stop "$work/display"; rm -rf "$work"' EXIT
 
 build/velmora_make_demo "$work/demo" resources/2.htm
-display=$(bash scripts/virtual-display.sh start 800x500)
+display=$(bash scripts/virtual-display.sh start "$work/display" 800x500)
 eval "$display"
 
 (cd "$work/demo" && exec "$OLDPWD/build/velmora") &

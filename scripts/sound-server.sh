@@ -1,54 +1,115 @@
 #!/usr/bin/env bash
-# A private sound server for the tests, for machines that have none.
+# A private sound server with a null output sink as its default sink,
+# listening only on a socket in a folder of its own: PulseAudio, or a
+# PipeWire stack (a session bus, pipewire, wireplumber and pipewire-pulse)
+# as today's desktops run.
 #
-#   eval "$(scripts/sound-server.sh start)"   # prints the lines to export
-#   ...run the tests...
-#   scripts/sound-server.sh stop
+#   eval "$(bash scripts/sound-server.sh start FOLDER [pulseaudio|pipewire])"
+#   ...run the programs...
+#   bash scripts/sound-server.sh stop FOLDER
 #
-# start: when a server already answers `pactl info` it is left alone and
-# nothing is printed. Otherwise a PulseAudio daemon is started with a null
-# output sink as the default sink, listening only on a socket in its own
-# folder, and the PULSE_SERVER line that reaches it is printed.
-# stop: stops the daemon that start started in that folder, nothing else.
+# start: starts the server of that kind (PulseAudio unless told) in FOLDER,
+# made when missing, and prints the lines to export: PULSE_SERVER, which
+# reaches it, and for PipeWire also PIPEWIRE_RUNTIME_DIR, for PipeWire's own
+# clients. A server of that kind running in the folder already is kept and
+# its lines printed again. Fails, showing the daemons' logs, when the server
+# does not answer as the kind asked for with the null sink as its default.
+# stop: stops what start started in FOLDER, nothing else.
 #
-# The folder is VELMORA_SOUND_DIR, or one in /tmp named after this checkout.
-# scripts/pipewire-server.sh starts a PipeWire stack the same way.
+# Everything it needs comes as arguments; it reads no environment of its
+# own. Socket paths must stay short: a folder from mktemp -d serves.
 set -euo pipefail
-. "$(dirname "$0")/private-sound.sh"
+. "$(dirname "$0")/daemons.sh"
 
-dir=$(private_folder sound)
-socket=$dir/native
+sink=velmora_null
+# Every daemon either kind starts, the last started first.
+all_daemons=(pipewire-pulse wireplumber pipewire dbus pulseaudio)
 
-start() {
-    if pactl info >/dev/null 2>&1; then
-        say "a sound server is already reachable; leaving it alone"
-        return 0
-    fi
-    if pid=$(running_pid pulseaudio); then
-        say "already running (pid $pid)"
-        echo "export PULSE_SERVER=unix:$socket"
-        return 0
-    fi
-    make_folder
-    rm -f "$socket"
-    [ "$(id -u)" -eq 0 ] && say "running as root: starting a per-user daemon anyway (private socket only)"
-
-    launch pulseaudio pulseaudio \
-        --daemonize=no --system=false -n \
-        --exit-idle-time=-1 --use-pid-file=no --no-cpu-limit=yes \
-        --high-priority=no --realtime=no --disallow-exit=yes \
-        --log-target="file:$dir/pulseaudio.log" \
-        --load="module-native-protocol-unix socket=$socket auth-anonymous=1"
-    await_pulse_socket "$socket" pulseaudio || { stop; return 1; }
+usage() {
+    echo "usage: $0 start FOLDER [pulseaudio|pipewire] | stop FOLDER" >&2
+    exit 2
 }
 
-stop() {
-    stop_all pulseaudio
-    rm -f "$socket"
+# Waits until the socket answers while the named daemons live, as a server
+# of the kind asked for; then makes the null sink the default.
+await_server() {
+    local dir=$1 server_name=$2 name info
+    shift 2
+    export PULSE_SERVER=unix:$dir/native
+    for _ in $(seq 100); do
+        if info=$(pactl info 2>/dev/null); then
+            if ! grep -q "^Server Name: $server_name" <<<"$info"; then
+                say "a server answers in $dir, but not $server_name:"
+                echo "$info" >&2
+                return 1
+            fi
+            pactl list short sinks | cut -f2 | grep -qxF "$sink" ||
+                pactl load-module module-null-sink "sink_name=$sink" rate=44100 channels=2 \
+                    sink_properties=device.description=Velmora-null >/dev/null
+            pactl set-default-sink "$sink"
+            pactl info | grep -qxF "Default Sink: $sink" && return 0
+        fi
+        for name in "$@"; do
+            daemon_still_up "$dir" "$name" || break 2
+        done
+        sleep 0.1
+    done
+    say "the server did not answer; its logs follow"
+    daemon_logs "$dir" "$@"
+    return 1
 }
 
-case "${1:-}" in
-    start) start ;;
-    stop) stop ;;
-    *) echo "usage: $0 start|stop" >&2; exit 2 ;;
+start_pulseaudio() {
+    local dir=$1
+    if ! daemon_pid "$dir" pulseaudio >/dev/null; then
+        daemons_stop "$dir" "${all_daemons[@]}"
+        rm -f "$dir/native"
+        [ "$(id -u)" -eq 0 ] && say "running as root: starting a per-user daemon anyway (private socket only)"
+        daemon_launch "$dir" pulseaudio pulseaudio \
+            --daemonize=no --system=false -n \
+            --exit-idle-time=-1 --use-pid-file=no --no-cpu-limit=yes \
+            --high-priority=no --realtime=no --disallow-exit=yes \
+            --log-target="file:$dir/pulseaudio.log" \
+            --load="module-native-protocol-unix socket=$dir/native auth-anonymous=1"
+    fi
+    await_server "$dir" pulseaudio pulseaudio || { daemons_stop "$dir" "${all_daemons[@]}"; return 1; }
+    echo "export PULSE_SERVER=unix:$dir/native"
+}
+
+start_pipewire() {
+    local dir=$1
+    if ! daemon_pid "$dir" pipewire-pulse >/dev/null; then
+        daemons_stop "$dir" "${all_daemons[@]}"
+        rm -f "$dir/native" "$dir/pipewire-0" "$dir/bus"
+        daemon_launch "$dir" dbus dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/bus"
+        # WirePlumber finds its session bus here.
+        export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/bus
+        daemon_launch "$dir" pipewire pipewire
+        daemon_launch "$dir" wireplumber wireplumber
+        daemon_launch "$dir" pipewire-pulse pipewire-pulse
+    fi
+    await_server "$dir" "PulseAudio (on PipeWire " dbus pipewire wireplumber pipewire-pulse ||
+        { daemons_stop "$dir" "${all_daemons[@]}"; return 1; }
+    echo "export PULSE_SERVER=unix:$dir/native"
+    echo "export PIPEWIRE_RUNTIME_DIR=$dir"
+}
+
+[ $# -ge 2 ] || usage
+case "$1" in
+    start)
+        daemon_folder "$2"
+        dir=$(cd "$2" && pwd)
+        case "${3:-pulseaudio}" in
+            pulseaudio) start_pulseaudio "$dir" ;;
+            pipewire) start_pipewire "$dir" ;;
+            *) usage ;;
+        esac
+        ;;
+    stop)
+        [ -d "$2" ] || exit 0
+        dir=$(cd "$2" && pwd)
+        daemons_stop "$dir" "${all_daemons[@]}"
+        rm -f "$dir/native"
+        ;;
+    *) usage ;;
 esac

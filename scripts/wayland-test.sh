@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Smoke test of the ordinary build (build/, built already) under a Wayland
 # compositor, headless weston, through Qt's Wayland platform: started in a
-# prepared start directory, activation makes the marker and loads the
+# prepared start directory, the program makes its marker and loads the
 # settings into the window, which is drawn (weston's screenshot, kept as
 # build/wayland-smoke.png); the session's end request ends it with the
 # settings saved back as loaded and the marker gone.
+# shellcheck disable=SC2016 # wait_for's conditions are evaluated afresh each time
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -14,7 +15,7 @@ weston_pid="" program_pid=""
 cleanup() {
     [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
     [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
-    bash "$root/scripts/sound-server.sh" stop
+    bash "$root/scripts/sound-server.sh" stop "$scratch/sound"
     rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -36,7 +37,7 @@ wait_for() {
     return 1
 }
 
-eval "$(bash scripts/sound-server.sh start)"
+eval "$(bash scripts/sound-server.sh start "$scratch/sound")"
 
 runtime=$scratch/runtime
 mkdir -m 700 "$runtime"
@@ -53,7 +54,7 @@ cp "$start/ZT.cfg" "$scratch/prepared.cfg"
 (cd "$start" && exec env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-velmora \
     QT_QPA_PLATFORM=wayland "$root/build/velmora" >"$scratch/program.log" 2>&1) &
 program_pid=$!
-wait_for '[ -e "$start/flag.zt" ]' || fail "no marker: activation did not run"
+wait_for '[ -e "$start/flag.zt" ]' || fail "no marker: the program did not start"
 
 # The window drawn with the demo's slots: a good part of the screen is the
 # window's own blue. The first frames may follow the marker by a moment.

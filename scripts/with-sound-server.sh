@@ -1,34 +1,42 @@
 #!/usr/bin/env bash
 # Runs one test command on a sound server of its own, so tests that listen to
-# or change the output can run side by side: a private PulseAudio (or, with
-# VELMORA_SOUND_SERVER=pipewire, a private PipeWire stack) started by
-# sound-server.sh (pipewire-server.sh) in a fresh folder, with its null sink
-# as the default sink, reached through PULSE_SERVER, and stopped when the
-# command ends, however it ends.
+# or change the output can run side by side: sound-server.sh starts it in a
+# fresh folder, the command reaches it through PULSE_SERVER, and it is
+# stopped when the command ends, however it ends. The tests' ctest launcher
+# (OWN_SOUND_SERVER in tests/CMakeLists.txt).
 #
-#   bash scripts/with-sound-server.sh COMMAND [ARGUMENTS...]
+#   [VELMORA_SOUND_SERVER=pulseaudio|pipewire] bash scripts/with-sound-server.sh COMMAND [ARGUMENTS...]
+#
+# VELMORA_SOUND_SERVER: the kind of server, PulseAudio unless it says
+# pipewire; an environment variable, as ctest starts this script for each
+# test with the environment it was run with.
+#
+# The command gets PULSE_SERVER (and for PipeWire PIPEWIRE_RUNTIME_DIR), the
+# lines sound-server.sh prints, and VELMORA_SOUND_DIR, the server's folder,
+# for a test that holds the server's daemons as a hung server is (each left
+# its pid in NAME.pid there).
 #
 # Exits with the command's status, or 125 when no server of the kind asked
 # for could be started (the command is then not run on any other).
 set -euo pipefail
 scripts=$(cd "$(dirname "$0")" && pwd)
-. "$scripts/private-sound.sh"
+. "$scripts/daemons.sh"
 
-case "${VELMORA_SOUND_SERVER:-pulseaudio}" in
-    pulseaudio) server=$scripts/sound-server.sh kind='pulseaudio' ;;
-    pipewire) server=$scripts/pipewire-server.sh kind='PulseAudio (on PipeWire ' ;;
+kind=${VELMORA_SOUND_SERVER:-pulseaudio}
+case "$kind" in
+    pulseaudio | pipewire) ;;
     *)
-        say "VELMORA_SOUND_SERVER is pulseaudio or pipewire, not '$VELMORA_SOUND_SERVER'"
+        say "VELMORA_SOUND_SERVER is pulseaudio or pipewire, not '$kind'"
         exit 2
         ;;
 esac
 [ $# -gt 0 ] || { say "usage: $0 COMMAND [ARGUMENTS...]"; exit 2; }
 
-export VELMORA_SOUND_DIR
-VELMORA_SOUND_DIR=$(mktemp -d "${TMPDIR:-/tmp}/velmora-test-XXXXXX")
+folder=$(mktemp -d "${TMPDIR:-/tmp}/velmora-test-XXXXXX")
+# shellcheck disable=SC2317 # called by the trap
 stop() {
-    bash "$server" stop || true
-    rm -rf "$VELMORA_SOUND_DIR"
+    bash "$scripts/sound-server.sh" stop "$folder" || true
+    rm -rf "$folder"
 }
 trap stop EXIT
 
@@ -36,30 +44,24 @@ trap stop EXIT
 # chance, while the daemons live on in sessions of their own. So a watcher
 # outside this process tree waits on a pipe only this script holds open and
 # stops the server once it reads the end of it, unless the trap did already.
-lifeline=$VELMORA_SOUND_DIR/lifeline
+lifeline=$folder/lifeline
 mkfifo "$lifeline"
 (
+    # shellcheck disable=SC2016 # the watcher's own arguments
     setsid bash -c 'read -r _ <"$1/lifeline" || true
                     [ -d "$1" ] || exit 0
-                    VELMORA_SOUND_DIR=$1 bash "$2" stop
-                    rm -rf "$1"' watcher "$VELMORA_SOUND_DIR" "$server" </dev/null >/dev/null 2>&1 &
+                    bash "$2/sound-server.sh" stop "$1"
+                    rm -rf "$1"' watcher "$folder" "$scripts" </dev/null >/dev/null 2>&1 &
 )
 exec 3<>"$lifeline"
 
-# Pointed at the folder's own socket, not there yet, the scripts never take
-# a server that happens to be reachable already.
-export PULSE_SERVER=unix:$VELMORA_SOUND_DIR/native
+# Only the server started here is reached, whatever the caller's
+# environment pointed at.
 unset PIPEWIRE_RUNTIME_DIR
-lines=$(bash "$server" start 3>&-) || exit 125
+lines=$(bash "$scripts/sound-server.sh" start "$folder" "$kind" 3>&-) || exit 125
 eval "$lines"
-
-info=$(pactl info 2>&1) || { say "the server started does not answer: $info"; exit 125; }
-if ! grep -q "^Server Name: $kind" <<<"$info" || ! grep -qxF "Default Sink: $sink" <<<"$info"; then
-    say "not the server asked for ($kind with $sink as its default sink):"
-    echo "$info" >&2
-    exit 125
-fi
-grep '^Server Name: ' <<<"$info"
+export VELMORA_SOUND_DIR=$folder
+pactl info | grep '^Server Name: ' || true
 
 status=0
 "$@" 3>&- || status=$?

@@ -85,6 +85,10 @@ public:
     // The desktop ends the program (log-out, shutdown, a signal): the close
     // steps run unless a close has already run them, and cannot be refused.
     void FormEndSession();
+    // The session manager asks for the set-up to be kept: before a log-out
+    // the user may still cancel, or for a plain "save session". It is saved
+    // and the program runs on; no box may keep the desktop waiting.
+    void FormSaveSession();
     void LoadSettings();
     void SaveSettings();
     void CheckBox1Click();

@@ -24,6 +24,7 @@ void endSessionOfOwedWindow()
 SessionEnd::SessionEnd(QGuiApplication &application, TForm1 &window) : m_requests(application)
 {
     QObject::connect(&m_requests, &EndRequests::requested, &application, [] { QCoreApplication::exit(0); });
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, &TForm1::FormSaveSession);
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &window, &TForm1::FormEndSession);
     Q_ASSERT(!owedWindow);
     owedWindow = &window;

@@ -8,6 +8,24 @@
 #include <QDebug>
 #include <QDir>
 
+#include <functional>
+
+namespace {
+
+// While the desktop waits on the program no box may be shown: a failure
+// only leaves its reason on the error stream. The previous settings file is
+// still whole, as the save replaces it in one step.
+void withoutBox(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const PlatformError &error) {
+        qWarning().noquote() << error.text();
+    }
+}
+
+} // namespace
+
 void TForm1::FormActivate()
 {
     // Fixed before anything can change the working directory: the file
@@ -38,12 +56,15 @@ void TForm1::FormEndSession()
 {
     if (m_closed)
         return;
-    // Nothing may keep the program now: no box is shown, and a failed save
-    // only leaves its reason on the error stream. The previous settings file
-    // is still whole, as the save replaces it in one step.
-    try {
-        FormClose();
-    } catch (const PlatformError &error) {
-        qWarning().noquote() << error.text();
-    }
+    // Nothing may keep the program now.
+    withoutBox([this] { FormClose(); });
+}
+
+void TForm1::FormSaveSession()
+{
+    // Before its first activation the window has no set-up of its own; after
+    // its close the close has saved it.
+    if (StartDir.isEmpty() || m_closed)
+        return;
+    withoutBox([this] { SaveSettings(); });
 }

@@ -13,6 +13,7 @@
 #include "tests/support/fake_sleep_services.h"
 #include "tests/support/private_bus.h"
 #include "tests/support/scratch_mount.h"
+#include "tests/support/session_manager.h"
 #include "tests/support/virtual_display.h"
 #include "tests/support/wait.h"
 
@@ -175,8 +176,9 @@ struct Desktop : testing::Test {
         return *programs.back();
     }
 
-    // The window once activation is over: the marker is there and the
-    // settings are loaded, all in one handler.
+    // The shown window with its marker. Activation, which loads the
+    // settings, is queued as the window is shown, before it reaches the
+    // screen: it runs before any input the test sends.
     std::optional<Window> readyWindow(ChildProcess &program, const QString &dir)
     {
         const auto window = display.waitForWindow(program.pid(), mainTitle);
@@ -315,19 +317,109 @@ TEST_F(Desktop, AnXServerGoingAwayFirstStillLetsTheCloseStepsRun)
     EXPECT_EQ(readFile(startDir.filePath("ZT.cfg")), settings);
 }
 
-TEST_F(Desktop, AKilledProgramLeavesItsMarkerAndTheNextStartRefuses)
+// The desktop's session manager asks for a save before a log-out the user
+// may still cancel, and on a plain "save session": the set-up is saved and
+// the run goes on. Only the session's end ends the program, with the close
+// steps.
+TEST_F(Desktop, ASessionManagersSaveKeepsTheRunGoingAndOnlyItsEndRunsTheCloseSteps)
 {
-    prepareWaitingRing(startDir.path());
+    SessionManager manager;
+    const QByteArray settings = prepareWaitingRing(startDir.path());
+    const FakeSleepServices services(sessionBus.address(), systemBus.address(), {"screensaver"});
+    ChildProcess &program = launch(startDir.path(), {manager.environmentEntry()});
+    // The program registers while it starts, and waits for the answer.
+    ASSERT_TRUE(manager.waitForClient(30s));
+    const auto window = readyWindow(program, startDir.path());
+    ASSERT_TRUE(window);
+    display.click(*window, startButton);
+    ASSERT_TRUE(services.waitForCalls(1)) << "the run has begun";
+
+    for (const bool shutdown : {false, true}) {
+        SCOPED_TRACE(shutdown ? "a log-out, cancelled" : "a checkpoint");
+        QFile::remove(startDir.filePath("ZT.cfg"));
+        ASSERT_TRUE(manager.saveYourself(shutdown, 30s));
+        EXPECT_EQ(readFile(startDir.filePath("ZT.cfg")), settings) << "the set-up is saved";
+        if (shutdown)
+            manager.cancelShutdown();
+        ASSERT_TRUE(manager.clientAnswers(30s)) << "the program runs on";
+        EXPECT_TRUE(QFile::exists(startDir.filePath("flag.zt")));
+        EXPECT_EQ(services.calls(), QStringList{runHeld}) << "the run goes on";
+    }
+
+    QFile::remove(startDir.filePath("ZT.cfg"));
+    manager.die();
+    EXPECT_TRUE(manager.waitForClientGone(30s));
+    EXPECT_EQ(program.waitForExit(30s), 0);
+    EXPECT_FALSE(QFile::exists(startDir.filePath("flag.zt")));
+    EXPECT_EQ(readFile(startDir.filePath("ZT.cfg")), settings);
+}
+
+// Qt would close the window on the session's end, and a failed save would
+// keep it open behind its box: the session ends all the same.
+TEST_F(Desktop, TheSessionsEndEndsTheProgramThoughItsSaveFails)
+{
+    // Before anything of the test runs a thread: the private mount needs a
+    // process of one thread.
+    ScratchMount scratch;
+    if (!scratch.mounted())
+        GTEST_SKIP() << "no private mounts here (they need root)";
+    const QByteArray settings = emptySlots();
+    writeFile(scratch.filePath("ZT.cfg"), settings);
+    SessionManager manager;
+    ChildProcess &program = launch(scratch.path(), {manager.environmentEntry()});
+    ASSERT_TRUE(manager.waitForClient(30s));
+    ASSERT_TRUE(readyWindow(program, scratch.path()));
+    ASSERT_TRUE(scratch.makeReadOnly());
+
+    ASSERT_TRUE(manager.saveYourself(false, 30s)) << "a failed save does not hold up the desktop";
+    ASSERT_TRUE(manager.clientAnswers(30s));
+    manager.die();
+    EXPECT_TRUE(manager.waitForClientGone(30s));
+    EXPECT_EQ(program.waitForExit(30s), 0);
+    EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), settings);
+}
+
+// A kill or a power cut leaves the marker, but nobody holds it any more.
+TEST_F(Desktop, AKilledProgramsMarkerDoesNotStopTheNextStart)
+{
+    writeFile(startDir.filePath("ZT.cfg"), emptySlots());
     ChildProcess &killed = launch(startDir.path());
     ASSERT_TRUE(readyWindow(killed, startDir.path()));
     ::kill(killed.pid(), SIGKILL);
     EXPECT_EQ(killed.waitForExit(30s), 128 + SIGKILL);
-    EXPECT_TRUE(QFile::exists(startDir.filePath("flag.zt")));
+    ASSERT_TRUE(QFile::exists(startDir.filePath("flag.zt")));
 
     ChildProcess &next = launch(startDir.path());
-    const auto message = display.waitForWindow(next.pid(), boxTitle);
-    ASSERT_TRUE(message);
-    EXPECT_TRUE(display.windows(next.pid(), mainTitle).empty());
+    ASSERT_TRUE(readyWindow(next, startDir.path())) << "the next start opens its window";
+    EXPECT_TRUE(display.windows(next.pid(), boxTitle).empty());
+
+    ChildProcess &third = launch(startDir.path());
+    const auto message = display.waitForWindow(third.pid(), boxTitle);
+    ASSERT_TRUE(message) << "the marker is the next start's own now";
+    EXPECT_TRUE(display.windows(third.pid(), mainTitle).empty());
+    ASSERT_TRUE(closeBox(*message));
+    EXPECT_EQ(third.waitForExit(30s), 0);
+}
+
+TEST_F(Desktop, TwoCopiesStartedAtOnceInOneDirectoryOpenOneWindow)
+{
+    writeFile(startDir.filePath("ZT.cfg"), emptySlots());
+    ChildProcess *copies[] = {&launch(startDir.path()), &launch(startDir.path())};
+    const auto boxOf = [&](ChildProcess *copy) { return display.windows(copy->pid(), boxTitle); };
+    ASSERT_TRUE(waitUntil([&] { return !boxOf(copies[0]).empty() || !boxOf(copies[1]).empty(); }, 60s))
+        << "one of them says a copy runs there";
+    const bool firstRefused = !boxOf(copies[0]).empty();
+    ChildProcess &refused = *copies[firstRefused ? 0 : 1];
+    ChildProcess &running = *copies[firstRefused ? 1 : 0];
+
+    const auto window = readyWindow(running, startDir.path());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(display.windows(refused.pid(), mainTitle).empty()) << "and opens no window";
+    EXPECT_TRUE(boxOf(&running).empty());
+    ASSERT_TRUE(closeBox(boxOf(&refused).front()));
+    EXPECT_EQ(refused.waitForExit(30s), 0);
+    EXPECT_TRUE(display.isShown(*window));
+    EXPECT_FALSE(running.exitCode());
 }
 
 // The desktop's applications as GIO finds them through the XDG directories:
@@ -477,7 +569,7 @@ TEST_F(DesktopSound, APreparedRingPlaysInOrderAtEachLevelSilentBetweenStopsAtOnc
 TEST_F(DesktopSound, WithTheMuteBoxClearedThePausesGetBackTheLevelFromBeforeStart)
 {
     prepareRing(startDir.path());
-    const ChannelLevels before{20000, 30000};
+    const ChannelLevels before{98303, 131071}; // the user's own 150 % and 200 %
     volume.set(before);
     ChildProcess &program = launch(startDir.path());
     const auto window = readyWindow(program, startDir.path());
@@ -497,3 +589,4 @@ TEST_F(DesktopSound, WithTheMuteBoxClearedThePausesGetBackTheLevelFromBeforeStar
 }
 
 } // namespace
+

@@ -1,4 +1,5 @@
 #include "platform/gst_media_device.h"
+#include "platform/gst_pipeline.h"
 #include "platform/media_warm_up.h"
 #include "platform/platform_error.h"
 #include "testkit/file_bytes.h"
@@ -18,6 +19,7 @@
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -29,7 +31,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <optional>
 #include <random>
 #include <thread>
@@ -173,6 +177,53 @@ TEST_F(GstDevice, OpensAfreshWhatWasNotReadiedForIt)
     device.prepare(missing);
     EXPECT_THROW(device.open(missing), PlatformError);
     expectClosed();
+}
+
+// Readied ahead, a file is heard from its start only when it stands at its
+// start with its stream's clock stopped; short of that it is opened afresh.
+TEST_F(GstDevice, OnlyAFileBackAtItsStartWithItsClockStoppedCountsAsReadied)
+{
+    const QString path = tone("tone.wav", 0.5);
+    device.prepare(path);
+    device.open(path);
+    EXPECT_TRUE(device.lastOpenWasReadied());
+    playToEnd();
+    device.open(path);
+    EXPECT_FALSE(device.lastOpenWasReadied()) << "nothing was readied for this open";
+
+    // Sought back to 0, the Sun .au parser gives a stream with nothing left.
+    const QString sunAudio = sunAudioTone();
+    device.close();
+    device.prepare(sunAudio);
+    device.open(sunAudio);
+    EXPECT_FALSE(device.lastOpenWasReadied());
+    device.close();
+
+    // Without a sound server the silent sink keeps time by the system's
+    // clock, which no pause stops.
+    const EnvironmentScope server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("nobody-here")).toStdString());
+    device.prepare(path);
+    device.open(path);
+    EXPECT_FALSE(device.lastOpenWasReadied());
+    EXPECT_GE(playToEnd().size(), 3u) << "ended at once";
+}
+
+// No local file was found whose seek GStreamer refuses once it is ready to
+// play, so the refusal is met on a pipeline taken back to READY, where the
+// sink's pads no longer pass events: a real refusal, at the pipeline's seam.
+TEST_F(GstDevice, APipelineReturnsToItsStartOnlyWhenItsSeekIsTaken)
+{
+    gst_init(nullptr, nullptr);
+    gchar *uri = gst_filename_to_uri(QFile::encodeName(tone("tone.wav", 0.5)).constData(), nullptr);
+    ASSERT_TRUE(uri);
+    PlaybinPipeline pipeline(uri);
+    g_free(uri);
+    gst_element_set_state(pipeline.element(), GST_STATE_PAUSED);
+    ASSERT_EQ(gst_element_get_state(pipeline.element(), nullptr, nullptr, 10 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
+    EXPECT_TRUE(pipeline.returnToStart(5000));
+
+    gst_element_set_state(pipeline.element(), GST_STATE_READY);
+    EXPECT_FALSE(pipeline.returnToStart(5000));
 }
 
 // AIFF's parser once lost a race with the pipeline's linking in about one
@@ -542,5 +593,76 @@ TEST_F(GstDevice, ASoundServerThatNeverAnswersCannotHoldOpenLong)
     silent.close();
     EXPECT_TRUE(waitUntil([&] { return !processHoldsOpen(path); }, patience));
 }
+
+// Every daemon of the test's own sound server held still with SIGSTOP, as
+// a hung server holds; resumed when the test ends, however it ends.
+class StoppedSoundServer {
+public:
+    StoppedSoundServer()
+    {
+        const char *folder = std::getenv("VELMORA_SOUND_DIR");
+        if (!folder)
+            return;
+        for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".pid")
+                continue;
+            pid_t pid = 0;
+            if (std::ifstream(entry.path()) >> pid && pid > 0 && ::kill(pid, SIGSTOP) == 0)
+                m_stopped.push_back(pid);
+        }
+    }
+    ~StoppedSoundServer() { resume(); }
+    StoppedSoundServer(const StoppedSoundServer &) = delete;
+    StoppedSoundServer &operator=(const StoppedSoundServer &) = delete;
+
+    bool stoppedAny() const { return !m_stopped.empty(); }
+    void resume()
+    {
+        for (const pid_t pid : m_stopped)
+            ::kill(pid, SIGCONT);
+        m_stopped.clear();
+    }
+
+private:
+    std::vector<pid_t> m_stopped;
+};
+
+// Letting go of a pipeline whose stream waits on a stopped server returns:
+// the device's bound is two seconds, a stopped server holds a caller for
+// good. What was left behind is shut down once the server goes on.
+class GstDeviceOnAStoppedServer : public GstDevice, public testing::WithParamInterface<bool> {};
+
+TEST_P(GstDeviceOnAStoppedServer, LetsGoOfItsPipelineAnyway)
+{
+    const bool readied = GetParam();
+    const QString path = tone("tone.wav", 3.0);
+    if (readied) {
+        device.prepare(path);
+    } else {
+        device.open(path);
+        device.play();
+        ASSERT_TRUE(waitUntil([&] { return device.position() >= 200; }, patience));
+    }
+    ASSERT_TRUE(processHoldsOpen(path));
+
+    StoppedSoundServer stopped;
+    if (!stopped.stoppedAny())
+        GTEST_SKIP() << "not on a sound server of the test's own";
+    // Long enough for the sink to fill the server's buffer and wait on it.
+    std::this_thread::sleep_for(500ms);
+    std::future<void> letGo = std::async(std::launch::async, [&] { device.close(); });
+    const bool returned = letGo.wait_for(patience) == std::future_status::ready;
+    stopped.resume();
+    letGo.get();
+    EXPECT_TRUE(returned) << "held until the server went on";
+    expectClosed();
+    EXPECT_TRUE(waitUntil([&] { return !processHoldsOpen(path); }, patience));
+
+    device.open(path);
+    EXPECT_NEAR(device.length(), 3000, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenOrReadied, GstDeviceOnAStoppedServer, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "readied" : "open"; });
 
 } // namespace

@@ -111,14 +111,14 @@ MATCHER_P2(HeardAt, left, right, "")
     return near(arg.left, left) && near(arg.right, right);
 }
 
-// The sound server the test command started (scripts/sound-server.sh); the
-// sink's levels and mute flag are put back as they were after each test.
+// The sound server the test command started (scripts/with-sound-server.sh);
+// the sink's levels and mute flag are put back as they were after each test.
 class OutputVolumeOnServer : public testing::Test {
 protected:
     void SetUp() override
     {
         const CommandResult info = run("pactl info");
-        ASSERT_EQ(info.status, 0) << "no sound server: start one with eval \"$(scripts/sound-server.sh start)\"";
+        ASSERT_EQ(info.status, 0) << "no sound server: run it through scripts/with-sound-server.sh";
         m_before = volume.read();
         ASSERT_TRUE(m_before);
     }
@@ -140,7 +140,7 @@ TEST_F(OutputVolumeOnServer, LevelsSetAreOnTheSinkAndReadBackExactly)
 {
     const std::vector<ChannelLevels> cases = {
         {0, 0}, {1, 1}, {8191, 8191}, {32767, 32767}, {32768, 32769}, {65535, 65535},
-        {65535, 0}, {0, 65535}, {12345, 54321},
+        {65535, 0}, {0, 65535}, {12345, 54321}, {65536, 98303}, {131071, 0},
     };
     for (const ChannelLevels &levels : cases) {
         SCOPED_TRACE(testing::Message() << levels.left << "/" << levels.right);
@@ -174,8 +174,9 @@ TEST_F(OutputVolumeOnServer, ReadsWhatAnotherClientSet)
         {"set-sink-volume @DEFAULT_SINK@ 32768 16384", {levelFromPulseVolume(32768), levelFromPulseVolume(16384)}},
         {"set-sink-volume @DEFAULT_SINK@ 0 65536", {0, 65535}},
         {"set-sink-mute @DEFAULT_SINK@ 1", {0, 65535, true}},
-        {"set-sink-volume @DEFAULT_SINK@ 150%", {65535, 65535, true}},
-        {"set-sink-mute @DEFAULT_SINK@ 0", {65535, 65535}},
+        {"set-sink-volume @DEFAULT_SINK@ 150%", {98303, 98303, true}},
+        {"set-sink-mute @DEFAULT_SINK@ 0", {98303, 98303}},
+        {"set-sink-volume @DEFAULT_SINK@ 65537 131072", {65536, 131071}},
     };
     pactl("set-sink-mute @DEFAULT_SINK@ 0");
     for (const Case &c : cases) {
@@ -183,6 +184,22 @@ TEST_F(OutputVolumeOnServer, ReadsWhatAnotherClientSet)
         pactl(c.arguments);
         EXPECT_EQ(volume.read(), c.expected);
     }
+}
+
+// The user's own player stays as loud as they had made it after a run.
+TEST_F(OutputVolumeOnServer, AnOutputBoostedPastFullIsGivenBackExactly)
+{
+    pactl("set-sink-mute @DEFAULT_SINK@ 0");
+    pactl("set-sink-volume @DEFAULT_SINK@ 150%");
+    const std::optional<ChannelLevels> boosted = volume.read();
+    ASSERT_EQ(boosted, (ChannelLevels{98303, 98303}));
+    volume.set({ChannelLevels::full, ChannelLevels::full});
+    EXPECT_THAT(volumeSeenByPactl(), testing::ElementsAre(PA_VOLUME_NORM, PA_VOLUME_NORM))
+        << "full level is 100 %, never a boost";
+    volume.set(*boosted);
+    EXPECT_THAT(volumeSeenByPactl(), testing::ElementsAre(PA_VOLUME_NORM * 3 / 2, PA_VOLUME_NORM * 3 / 2));
+    EXPECT_THAT(run("pactl get-sink-volume @DEFAULT_SINK@").output, testing::HasSubstr("/ 150% /"));
+    EXPECT_EQ(volume.read(), boosted);
 }
 
 TEST_F(OutputVolumeOnServer, TheMuteFlagIsSetWithTheLevelsWhateverItWas)

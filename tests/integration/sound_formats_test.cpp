@@ -3,6 +3,7 @@
 // the window on the real media device and heard on the default sink's
 // monitor. ffmpeg decodes each file too, as an independent judge of how long
 // it is audible.
+#include "platform/gst_media_device.h"
 #include "platform/handler_edge.h"
 #include "platform/platform_error.h"
 #include "playback/level_mapping.h"
@@ -91,6 +92,10 @@ struct SoundFile {
     // Loudness is compared only where the sink plays the file as written:
     // not for a 6-channel file folded down to two, nor for speech and bells.
     bool toneAtLevel = true;
+    // Readied ahead, a file must come back to its start: Sun .au's parser
+    // answers that seek with a stream that has nothing left, so it is
+    // opened afresh.
+    bool canBeReadied = true;
 };
 
 void PrintTo(const SoundFile &file, std::ostream *os) { *os << file.label; }
@@ -189,6 +194,51 @@ TEST_P(HeardFormat, PlaysToItsEndAtTheLevelSet)
     }
 }
 
+// From the first to the last sound the monitor hears of one play on the
+// device, from open() to its end.
+std::optional<milliseconds> heardSpan(GstMediaDevice &device, const QString &path)
+{
+    MonitorRecorder recorder;
+    recorder.start();
+    device.open(path);
+    device.play();
+    const bool ended = waitUntil([&] { return device.position() == device.length(); }, 20s);
+    QTest::qWait(300);
+    recorder.stop();
+    EXPECT_TRUE(ended) << "stuck at " << device.position() << " of " << device.length() << " ms";
+    const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
+    if (heard.empty())
+        return std::nullopt;
+    return heard.back().end - heard.front().begin;
+}
+
+// Readied a second ahead, as a run readies slot 1's file, a file is played
+// by the pipeline readied for it and heard as whole as when opened afresh:
+// the silenced readying must not cost its first sound.
+TEST_P(HeardFormat, ReadiedAheadIsHeardFromItsStart)
+{
+    const SoundFile &file = GetParam();
+    const QString path = prepare(file);
+    if (HasFailure())
+        return;
+    if (!QFile::exists(path))
+        GTEST_SKIP() << path.toStdString() << " is not installed";
+    form.ApplyLevel(6);
+    GstMediaDevice device;
+    const std::optional<milliseconds> afresh = heardSpan(device, path);
+    ASSERT_TRUE(afresh) << "nothing heard when opened afresh";
+    EXPECT_FALSE(device.lastOpenWasReadied());
+    device.close();
+
+    device.prepare(path);
+    QTest::qWait(1000);
+    const std::optional<milliseconds> readied = heardSpan(device, path);
+    EXPECT_EQ(device.lastOpenWasReadied(), file.canBeReadied);
+    ASSERT_TRUE(readied) << "nothing heard when readied";
+    EXPECT_GE(*readied + MonitorRecorder::window, *afresh)
+        << "heard " << readied->count() << " of " << afresh->count() << " ms";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Corpus, HeardFormat,
     testing::Values(
@@ -205,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         SoundFile{"sixChannels", "six.wav", "sox $src -c 6 $out", false},
         SoundFile{"192kHz", "hires.wav", "sox $src -r 192000 $out"},
         SoundFile{"aiff", "bell.aiff", "sox $src $out"},
-        SoundFile{"sunAu", "bell.au", "sox $src -e signed -b 16 $out"},
+        SoundFile{"sunAu", "bell.au", "sox $src -e signed -b 16 $out", true, false},
         SoundFile{"mp3", "tagged.mp3",
                   "ffmpeg -v error -i $src -metadata title=Bell -id3v2_version 3 -write_id3v1 1 $out"},
         SoundFile{"mp3NoTags", "bare.mp3", "ffmpeg -v error -i $src -id3v2_version 0 -write_id3v1 0 $out"},

@@ -25,19 +25,17 @@ PrivateServer::~PrivateServer()
 
 CommandResult PrivateServer::start()
 {
-    // Pointed at its own socket, not yet there, the script always starts one.
-    return script("start");
+    return script("start " + m_folder + " pulseaudio");
 }
 
 void PrivateServer::stop()
 {
-    script("stop");
+    script("stop " + m_folder);
 }
 
-CommandResult PrivateServer::script(const std::string &command) const
+CommandResult PrivateServer::script(const std::string &arguments) const
 {
-    return run("VELMORA_SOUND_DIR=" + m_folder + " PULSE_SERVER=" + address() + " "
-               + VELMORA_SOURCE_DIR "/scripts/sound-server.sh " + command);
+    return run("bash " VELMORA_SOURCE_DIR "/scripts/sound-server.sh " + arguments);
 }
 
 namespace {

@@ -27,7 +27,7 @@ public:
     void stop();
 
 private:
-    CommandResult script(const std::string &command) const;
+    CommandResult script(const std::string &arguments) const;
 
     std::string m_folder;
 };

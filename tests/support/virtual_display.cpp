@@ -24,7 +24,7 @@ int ignoreErrors(Display *, XErrorEvent *)
 
 CommandResult displayScript(const std::string &folder, const std::string &command)
 {
-    return run("VELMORA_DISPLAY_DIR=" + folder + " bash " VELMORA_SOURCE_DIR "/scripts/virtual-display.sh " + command);
+    return run("bash " VELMORA_SOURCE_DIR "/scripts/virtual-display.sh " + command + " " + folder);
 }
 
 std::optional<unsigned long> cardinalProperty(Display *display, Window window, Atom property)

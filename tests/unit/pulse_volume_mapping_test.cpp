@@ -17,7 +17,7 @@ bool withinHalfStep(std::int64_t level, std::int64_t volume)
 TEST(PulseVolumeScale, EveryLevelIsLinearAndComesBackUnchanged)
 {
     for (std::uint32_t level = 0; level <= 65535; ++level) {
-        const pa_volume_t volume = pulseVolumeFromLevel(quint16(level));
+        const pa_volume_t volume = pulseVolumeFromLevel(level);
         ASSERT_TRUE(withinHalfStep(level, volume)) << level << " -> " << volume;
         ASSERT_EQ(levelFromPulseVolume(volume), level) << level << " -> " << volume;
     }
@@ -29,14 +29,42 @@ TEST(PulseVolumeScale, AnyVolumeAnotherProgramSetReadsAsTheNearestLevel)
 {
     for (pa_volume_t volume = 0; volume <= PA_VOLUME_NORM; ++volume)
         ASSERT_TRUE(withinHalfStep(levelFromPulseVolume(volume), volume)) << volume;
-    for (pa_volume_t boosted : {PA_VOLUME_NORM + 1, PA_VOLUME_NORM * 3 / 2, PA_VOLUME_MAX})
-        EXPECT_EQ(levelFromPulseVolume(boosted), 65535) << boosted;
+}
+
+// A sink the user boosted past 100 % is given back exactly as loud; the
+// level scale rises with the volume all the way, so louder stays louder.
+TEST(PulseVolumeScale, ABoostedVolumeReadsAboveFullAndComesBackExactly)
+{
+    for (pa_volume_t volume = PA_VOLUME_NORM; volume <= 4 * PA_VOLUME_NORM; ++volume) {
+        const quint32 level = levelFromPulseVolume(volume);
+        ASSERT_EQ(pulseVolumeFromLevel(level), volume) << volume;
+        ASSERT_EQ(levelFromPulseVolume(pulseVolumeFromLevel(level)), level) << volume;
+        ASSERT_GT(level, levelFromPulseVolume(volume - 1)) << volume;
+    }
+    struct Case {
+        const char *name;
+        pa_volume_t volume;
+        quint32 level;
+    };
+    const std::vector<Case> cases = {
+        {"one step above 100 %", PA_VOLUME_NORM + 1, 65536},
+        {"150 %", PA_VOLUME_NORM * 3 / 2, 98303},
+        {"the loudest a sink takes", PA_VOLUME_MAX, PA_VOLUME_MAX - 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(levelFromPulseVolume(c.volume), c.level);
+        EXPECT_EQ(pulseVolumeFromLevel(c.level), c.volume);
+    }
+    // Levels past the top of the scale stay at the loudest valid volume.
+    for (const quint32 level : {quint32(PA_VOLUME_MAX), quint32(0xFFFFFFFF)})
+        EXPECT_EQ(pulseVolumeFromLevel(level), PA_VOLUME_MAX) << level;
 }
 
 struct MapCase {
     const char *name;
     std::vector<pa_channel_position_t> positions;
-    std::vector<quint16> expectedChannels; // levels each channel is set to
+    std::vector<quint32> expectedChannels; // levels each channel is set to
     ChannelLevels expectedRead;
 };
 
@@ -50,9 +78,15 @@ pa_channel_map channelMap(const std::vector<pa_channel_position_t> &positions)
     return map;
 }
 
-TEST(PulseSinkChannels, LevelsLandByPositionAndReadBack)
+struct LevelPair {
+    quint32 left, right, mean;
+};
+
+class PulseSinkChannels : public testing::TestWithParam<LevelPair> {};
+
+TEST_P(PulseSinkChannels, LevelsLandByPositionAndReadBack)
 {
-    constexpr quint16 left = 65535, right = 16384, mean = 40960;
+    const auto [left, right, mean] = GetParam();
     const std::vector<MapCase> cases = {
         {"stereo", {PA_CHANNEL_POSITION_FRONT_LEFT, PA_CHANNEL_POSITION_FRONT_RIGHT},
          {left, right}, {left, right}},
@@ -79,13 +113,19 @@ TEST(PulseSinkChannels, LevelsLandByPositionAndReadBack)
     }
 }
 
-TEST(PulseSinkChannels, TheMeanRoundsHalfUpAndCannotOverflow)
+INSTANTIATE_TEST_SUITE_P(Levels, PulseSinkChannels,
+                         testing::Values(LevelPair{65535, 16384, 40960}, LevelPair{98303, 32767, 65535},
+                                         LevelPair{131071, 98303, 114687}));
+
+TEST(PulseSinkMean, RoundsHalfUpAndCannotOverflow)
 {
     pa_channel_map mono;
     pa_channel_map_init_mono(&mono);
     EXPECT_EQ(levelsFromSinkVolume(sinkVolumeFromLevels({0, 1}, mono), mono), (ChannelLevels{1, 1}));
     EXPECT_EQ(levelsFromSinkVolume(sinkVolumeFromLevels({65535, 65534}, mono), mono),
               (ChannelLevels{65535, 65535}));
+    constexpr quint32 top = PA_VOLUME_MAX - 1;
+    EXPECT_EQ(levelsFromSinkVolume(sinkVolumeFromLevels({top, top - 1}, mono), mono), (ChannelLevels{top, top}));
 }
 
 } // namespace

@@ -137,10 +137,15 @@ TEST_F(ThreadedMediaControlTest, AnswersToASupersededOpenChangeNothing)
 TEST_F(ThreadedMediaControlTest, PositionReportedBeforeAPlayIsNotTakenAfterIt)
 {
     control.open(QStringLiteral("a.wav"));
+    control.play();
     ASSERT_TRUE(settle(control));
     device->withFake([](FakeMediaDevice &fake) { fake.finish(); });
     control.stop();
-    // The stop's answer, the end, waits in the queue: nothing takes it yet.
+    ASSERT_TRUE(settle(control));
+    ASSERT_EQ(control.position(), 5000);
+    control.stop();
+    // This stop's answer, the end again, waits in the queue: nothing takes
+    // it yet.
     std::promise<void> reached;
     control.runInTurn([&reached] { reached.set_value(); });
     ASSERT_EQ(reached.get_future().wait_for(progressLimit), std::future_status::ready);
@@ -196,8 +201,7 @@ TEST_F(ThreadedMediaControlTest, StuckWorkerIsAbandonedAndTheOwnerGoesOn)
     EXPECT_FALSE(control.finish(WorkerThread::Clock::now() + 50ms));
     EXPECT_FALSE(control.finish(WorkerThread::Clock::now() + progressLimit));
     control.stop();
-    control.close();
-    control.open(QStringLiteral("a.wav"));
+    control.play();
 
     // Let out, the abandoned worker ends its call, lets go of the device
     // and runs nothing more; what it answered never arrives.

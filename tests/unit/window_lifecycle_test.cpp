@@ -6,9 +6,12 @@
 #include "ui/file_browser.h"
 #include "ui/spin_field.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+
+#include <memory>
 
 namespace {
 
@@ -132,22 +135,61 @@ TEST_F(WindowLifecycle, AMarkerPathTakenByAFolderIsReportedToo)
     EXPECT_EQ(form->SEzad->value(), 7);
 }
 
-TEST(InstanceMarker, ASecondStartInTheSameDirectoryIsRefusedAndTheMarkerUntouched)
+const QString alreadyRunning =
+    QStringLiteral("программа уже запущена\rесли это не так - удалите в директории программы файл \"flag.zt\"");
+
+TEST(InstanceMarker, ASecondStartInTheSameDirectoryIsRefusedWhileTheFirstRuns)
 {
     ScratchWorkingDir dir;
     RecordingMessages messages;
-    EXPECT_TRUE(mayStartIn(dir.path(), messages));
+    auto first = std::make_unique<MarkerLock>();
+    EXPECT_TRUE(mayStartIn(dir.path(), *first, messages));
     EXPECT_TRUE(messages.shown.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(markerPath(dir.path()))) << "made at once, not only at activation";
+    EXPECT_EQ(QFileInfo(markerPath(dir.path())).size(), 0);
 
-    createMarker(dir.path());
     const QDateTime stamp = QFileInfo(markerPath(dir.path())).lastModified();
-    EXPECT_FALSE(mayStartIn(dir.path(), messages));
-    EXPECT_EQ(messages.messages,
-              QStringList{"программа уже запущена\rесли это не так - удалите в директории программы файл \"flag.zt\""});
-    EXPECT_EQ(QFileInfo(markerPath(dir.path())).lastModified(), stamp);
+    MarkerLock second;
+    EXPECT_FALSE(mayStartIn(dir.path(), second, messages));
+    EXPECT_EQ(messages.messages, QStringList{alreadyRunning});
+    EXPECT_EQ(QFileInfo(markerPath(dir.path())).lastModified(), stamp) << "the running copy's marker is left alone";
 
     ScratchWorkingDir other;
-    EXPECT_TRUE(mayStartIn(other.path(), messages));
+    MarkerLock elsewhere;
+    EXPECT_TRUE(mayStartIn(other.path(), elsewhere, messages));
+
+    // The first copy dies without its close steps: its marker stays, and
+    // with nobody holding it the next start goes on and holds it in turn.
+    first.reset();
+    ASSERT_TRUE(QFileInfo::exists(markerPath(dir.path())));
+    MarkerLock next;
+    EXPECT_TRUE(mayStartIn(dir.path(), next, messages));
+    MarkerLock after;
+    EXPECT_FALSE(mayStartIn(dir.path(), after, messages));
+    EXPECT_EQ(messages.messages, (QStringList{alreadyRunning, alreadyRunning}));
+}
+
+TEST(InstanceMarker, AStartDirectoryWhereNoMarkerCanBeMadeStillStarts)
+{
+    ScratchWorkingDir dir;
+    QDir().mkdir(markerPath(dir.path()));
+    MarkerLock lock;
+    EXPECT_TRUE(lock.take(dir.path())) << "a folder in the marker's place: activation reports it";
+
+    ScratchMount readOnly;
+    if (!readOnly.mounted())
+        GTEST_SKIP() << "mounting is not allowed here";
+    ScratchMount staleReadOnly;
+    createMarker(staleReadOnly.path());
+    ASSERT_TRUE(readOnly.makeReadOnly());
+    ASSERT_TRUE(staleReadOnly.makeReadOnly());
+    MarkerLock empty;
+    EXPECT_TRUE(empty.take(readOnly.path()));
+    EXPECT_FALSE(QFileInfo::exists(markerPath(readOnly.path())));
+    MarkerLock stale;
+    EXPECT_TRUE(stale.take(staleReadOnly.path())) << "a marker left in a directory turned read-only";
+    MarkerLock second;
+    EXPECT_FALSE(second.take(staleReadOnly.path())) << "and held there";
 }
 
 TEST(InstanceMarker, DeletingAMissingMarkerIsNoError)
@@ -156,7 +198,7 @@ TEST(InstanceMarker, DeletingAMissingMarkerIsNoError)
     deleteMarker(dir.path());
     createMarker(dir.path());
     deleteMarker(dir.path());
-    EXPECT_FALSE(markerExists(dir.path()));
+    EXPECT_FALSE(QFileInfo::exists(markerPath(dir.path())));
 }
 
 } // namespace

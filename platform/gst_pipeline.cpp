@@ -1,0 +1,150 @@
+#include "platform/gst_pipeline.h"
+
+#include "platform/platform_error.h"
+
+#include <gst/gst.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+// A hold on a parser's buffers, let go once its decodebin has exposed every pad.
+struct ParserHold {
+    GstPad *pad;
+    gulong probe;
+};
+
+void releaseHold(GstElement *, gpointer data)
+{
+    auto *hold = static_cast<ParserHold *>(data);
+    if (hold->probe != 0)
+        gst_pad_remove_probe(hold->pad, std::exchange(hold->probe, 0));
+}
+
+void freeHold(gpointer data, GClosure *)
+{
+    auto *hold = static_cast<ParserHold *>(data);
+    gst_object_unref(hold->pad);
+    delete hold;
+}
+
+// aiffparse's source pad exists from the start, and its streaming thread
+// pushes the first buffer as soon as decodebin starts it, a moment before
+// decodebin holds the pad back until the stream's pads are all exposed and
+// linked. When the push wins (one open in five, measured) the parser stops
+// on "not linked", decodebin swallows the error and the file never becomes
+// ready. Its buffers are held here until decodebin says it has no more pads;
+// a flush, as on closing, lets go of one that never gets there.
+void holdParserUntilExposed(GstBin *, GstBin *decoder, GstElement *element, gpointer)
+{
+    GstElementFactory *factory = gst_element_get_factory(element);
+    if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "aiffparse") != 0)
+        return;
+    GstPad *source = gst_element_get_static_pad(element, "src");
+    if (!source)
+        return;
+    const gulong probe = gst_pad_add_probe(
+        source, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER),
+        [](GstPad *, GstPadProbeInfo *, gpointer) { return GST_PAD_PROBE_OK; }, nullptr, nullptr);
+    g_signal_connect_data(decoder, "no-more-pads", G_CALLBACK(releaseHold), new ParserHold{source, probe}, freeHold,
+                          GConnectFlags(0));
+}
+
+// Notes, in the flag given, a stream that has nothing left to play: one
+// that ended, or whose segment stops where it starts.
+GstPadProbeReturn noteEmptyStream(GstPad *, GstPadProbeInfo *info, gpointer flag)
+{
+    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+    bool empty = GST_EVENT_TYPE(event) == GST_EVENT_EOS;
+    if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+        const GstSegment *segment = nullptr;
+        gst_event_parse_segment(event, &segment);
+        empty = GST_CLOCK_TIME_IS_VALID(segment->stop) && segment->stop <= segment->start;
+    }
+    if (empty)
+        static_cast<std::atomic<bool> *>(flag)->store(true);
+    return GST_PAD_PROBE_OK;
+}
+
+// Shared by the caller and GStreamer's worker; whichever lets go last frees it.
+struct Shutdown {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+};
+using SharedShutdown = std::shared_ptr<Shutdown>;
+
+void shutDown(GstElement *element, gpointer data)
+{
+    gst_element_set_state(element, GST_STATE_NULL);
+    Shutdown &shutdown = **static_cast<SharedShutdown *>(data);
+    {
+        const std::lock_guard lock(shutdown.mutex);
+        shutdown.done = true;
+    }
+    shutdown.finished.notify_all();
+}
+
+} // namespace
+
+PlaybinPipeline::PlaybinPipeline(const char *uri)
+    : m_element(gst_element_factory_make("playbin", nullptr))
+{
+    if (!m_element)
+        throw PlatformError(QStringLiteral("The GStreamer playback element \"playbin\" is not installed."));
+    gst_object_ref_sink(m_element);
+    m_bus = gst_element_get_bus(m_element);
+    g_signal_connect(m_element, "deep-element-added", G_CALLBACK(holdParserUntilExposed), nullptr);
+    g_object_set(m_element, "uri", uri, nullptr);
+    gst_util_set_object_arg(G_OBJECT(m_element), "flags", "audio");
+}
+
+PlaybinPipeline::~PlaybinPipeline()
+{
+    // A streaming thread may be stuck, most likely in the audio sink waiting
+    // for a sound server that took the connection and never answers (libpulse
+    // gives up after 30 s, a stopped server holds it for good). Setting NULL
+    // joins that thread and would hold the caller as long, so it is done on
+    // GStreamer's worker thread, which keeps its own reference to the
+    // pipeline; the caller waits for it only up to the bound.
+    auto *handed = new SharedShutdown(std::make_shared<Shutdown>());
+    const SharedShutdown shutdown = *handed;
+    gst_element_call_async(m_element, shutDown, handed,
+                           [](gpointer data) { delete static_cast<SharedShutdown *>(data); });
+    {
+        std::unique_lock lock(shutdown->mutex);
+        shutdown->finished.wait_for(lock, std::chrono::milliseconds(teardownBoundMs), [&] { return shutdown->done; });
+    }
+    gst_object_unref(m_bus);
+    gst_object_unref(m_element);
+}
+
+bool PlaybinPipeline::returnToStart(int timeoutMs)
+{
+    // Some parsers cannot go back: Sun .au's answers the seek with a stream
+    // that stops where it starts, and a play would end at once.
+    GstElement *sink = nullptr;
+    g_object_get(m_element, "audio-sink", &sink, nullptr);
+    GstPad *input = sink ? gst_element_get_static_pad(sink, "sink") : nullptr;
+    if (sink)
+        gst_object_unref(sink);
+    if (!input)
+        return false;
+    std::atomic<bool> empty = false;
+    const gulong watch = gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, noteEmptyStream, &empty, nullptr);
+    const bool taken = gst_element_seek_simple(m_element, GST_FORMAT_TIME,
+                                               GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+    GstState state = GST_STATE_NULL;
+    const bool paused = taken
+        && gst_element_get_state(m_element, &state, nullptr, GstClockTime(timeoutMs) * GST_MSECOND)
+            == GST_STATE_CHANGE_SUCCESS
+        && state == GST_STATE_PAUSED;
+    gst_pad_remove_probe(input, watch);
+    gst_object_unref(input);
+    return paused && !empty;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+typedef struct _GstElement GstElement;
+typedef struct _GstBus GstBus;
+
+// One playbin, audio only, for one local file, and its bus. Letting go of it
+// shuts it down (state NULL), which joins its streaming threads; that never
+// holds the caller longer than teardownBoundMs: a pipeline not shut down by
+// then is left to finish on GStreamer's own worker thread.
+class PlaybinPipeline {
+public:
+    static constexpr int teardownBoundMs = 2000;
+
+    // Throws PlatformError when playbin is not installed.
+    explicit PlaybinPipeline(const char *uri);
+    ~PlaybinPipeline();
+    PlaybinPipeline(const PlaybinPipeline &) = delete;
+    PlaybinPipeline &operator=(const PlaybinPipeline &) = delete;
+
+    GstElement *element() const { return m_element; }
+    GstBus *bus() const { return m_bus; }
+
+    // Brings a paused pipeline back to its start with a flushing seek. True
+    // only when the seek was taken, the stream it gives has something left to
+    // play, and the pipeline stands paused again within timeoutMs.
+    bool returnToStart(int timeoutMs);
+
+private:
+    GstElement *m_element;
+    GstBus *m_bus;
+};
