@@ -107,8 +107,15 @@ struct DrivenFromOutside : testing::Test {
 
     ~DrivenFromOutside() override { QDBusConnection::disconnectFromBus(clientName); }
 
+    // Every program ends cleanly when the desktop asks it to, whatever the
+    // bus asked of it (a sanitizer's finding ends it otherwise).
     void TearDown() override
     {
+        for (const auto &program : programs) {
+            if (!program->exitCode())
+                ::kill(program->pid(), SIGTERM);
+            EXPECT_EQ(program->waitForExit(60s), 0) << "program " << program->pid();
+        }
         if (HasFailure())
             std::cerr << "--- the programs' output ---\n"
                       << readFile(logs.filePath("velmora.log")).value_or(QByteArray()).toStdString();
@@ -234,8 +241,8 @@ TEST_F(DrivenFromOutside, AStartWithAnUnfilledSlotIsRefusedWithTheBoxsTextAndNoB
         EXPECT_EQ(reply.errorMessage(), c.expected);
         EXPECT_EQ(properties().value("Running"), QVariant(false));
         EXPECT_TRUE(noBoxFor(program));
-        program.end();
-        ASSERT_TRUE(program.waitForExit(30s));
+        ::kill(program.pid(), SIGTERM);
+        ASSERT_EQ(program.waitForExit(60s), 0);
     }
     EXPECT_TRUE(sleepServices.calls().isEmpty()) << "no run began";
 }
@@ -256,8 +263,8 @@ TEST_F(DrivenFromOutside, ACopyInAnotherDirectoryTakesTheLowestFreeNameOfItsOwn)
     EXPECT_EQ(properties(copy2).value("CurrentSlotFile"), dirs[1].filePath("mine.wav"));
 
     // The first copy goes: its name is the lowest free one again.
-    copies[0]->end();
-    ASSERT_TRUE(copies[0]->waitForExit(30s));
+    ::kill(copies[0]->pid(), SIGTERM);
+    ASSERT_EQ(copies[0]->waitForExit(60s), 0);
     copies[2] = &launchIn(dirs[2].path());
     ASSERT_TRUE(waitForName(*copies[2], service));
     EXPECT_EQ(properties(service).value("CurrentSlotFile"), dirs[2].filePath("mine.wav"));
@@ -324,15 +331,15 @@ TEST_F(DrivenFromOutside, RunOnTheCommandLineStartsTheRunAsStartDoesOnceTheSetUp
             ASSERT_TRUE(waitUntil([&] { return running(); }, 30s));
             EXPECT_TRUE(noBoxFor(program));
             ASSERT_TRUE(sleepServices.waitForCalls(sleepCalls + 1)) << "the machine is held awake";
-            // The set-up is saved as the program ends.
+            // To see the set-up saved as the program ends.
             QFile::remove(start + QStringLiteral("/ZT.cfg"));
-            ::kill(program.pid(), SIGTERM);
-            EXPECT_EQ(program.waitForExit(30s), 0);
-            EXPECT_EQ(readFile(start + QStringLiteral("/ZT.cfg")), settings);
-            ASSERT_TRUE(sleepServices.waitForCalls(sleepCalls + 2));
         }
-        program.end();
-        ASSERT_TRUE(program.waitForExit(30s));
+        ::kill(program.pid(), SIGTERM);
+        ASSERT_EQ(program.waitForExit(60s), 0);
+        if (c.slotsFilled) {
+            EXPECT_EQ(readFile(start + QStringLiteral("/ZT.cfg")), settings);
+            EXPECT_TRUE(sleepServices.waitForCalls(sleepCalls + 2)) << "and let go";
+        }
     }
 }
 
@@ -348,8 +355,6 @@ TEST_F(DrivenFromOutside, WithoutASessionBusTheProgramRunsAsBeforeAndSaysNothing
     // A run's start silences the output.
     EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{0, 0}; }, 30s));
     EXPECT_TRUE(noBoxFor(program));
-    ::kill(program.pid(), SIGTERM);
-    EXPECT_EQ(program.waitForExit(30s), 0);
 }
 
 } // namespace
