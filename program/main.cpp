@@ -16,6 +16,9 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
     repaintWithoutRoundTrips();
@@ -41,5 +44,12 @@ int main(int argc, char *argv[])
     });
     program.show();
     app.exec();
+    // A sound server that stopped answering holds a worker inside one of its
+    // calls; the close steps are done, and the session's end must not wait
+    // on it, nor may GStreamer's and libpulse's own shutdown run under it.
+    if (!program.sound.finish()) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
     return 0;
 }

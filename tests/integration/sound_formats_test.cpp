@@ -223,7 +223,7 @@ TEST_P(HeardFormat, ReadiedAheadIsHeardFromItsStart)
         return;
     if (!QFile::exists(path))
         GTEST_SKIP() << path.toStdString() << " is not installed";
-    form.ApplyLevel(6);
+    volume.set({levelToChannel(6), levelToChannel(6)});
     GstMediaDevice device;
     const std::optional<milliseconds> afresh = heardSpan(device, path);
     ASSERT_TRUE(afresh) << "nothing heard when opened afresh";
