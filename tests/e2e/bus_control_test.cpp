@@ -155,9 +155,9 @@ struct DrivenFromOutside : testing::Test {
         return waitUntil([&] { return bus.interface()->servicePid(name).value() == uint(program.pid()); }, 30s);
     }
 
-    QDBusMessage call(const QString &method, const QString &to = service)
+    QDBusMessage call(const QString &method)
     {
-        return bus.call(QDBusMessage::createMethodCall(to, objectPath, interfaceName, method));
+        return bus.call(QDBusMessage::createMethodCall(service, objectPath, interfaceName, method));
     }
 
     QVariantMap properties(const QString &from = service)
