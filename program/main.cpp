@@ -4,13 +4,17 @@
 #include "platform/display_connection.h"
 #include "platform/gio_desktop_opener.h"
 #include "platform/message_boxes.h"
+#include "program/bus_control.h"
+#include "program/command_line.h"
 #include "program/program.h"
 #include "resources/texts.h"
 #include "ui/session_end.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +23,7 @@ int main(int argc, char *argv[])
 {
     repaintWithoutRoundTrips();
     QApplication app(argc, argv);
+    const CommandLine commandLine = readCommandLine(app);
     MessageBoxes messages(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 
     MarkerLock marker;
@@ -30,6 +35,13 @@ int main(int argc, char *argv[])
     Program program(messages, desktop, sleepInhibitor);
     messages.setParentWindow(&program.form);
     SessionEnd sessionEnd(app, program.form);
+    // Driven from outside once the set-up is loaded, never before.
+    BusControl bus(program.form);
+    QObject::connect(&program.form, &TForm1::activated, &bus, [&] {
+        bus.publish(QDBusConnection::sessionBus());
+        if (commandLine.run)
+            program.form.Button3->click();
+    });
     program.show();
     app.exec();
     // A sound server that stopped answering holds a worker inside one of its

@@ -370,7 +370,10 @@ void TForm1::showEvent(QShowEvent *event)
     // stands over a painted window.
     if (!m_activated) {
         m_activated = true;
-        QTimer::singleShot(0, this, [this] { handle(&TForm1::FormActivate); });
+        QTimer::singleShot(0, this, [this] {
+            handle(&TForm1::FormActivate);
+            emit activated();
+        });
     }
 }
 

@@ -114,6 +114,10 @@ public:
     void Label10Click();
     void Label2Click();
 
+signals:
+    // Activation is over: the set-up is loaded, or why not has been shown.
+    void activated();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -1,0 +1,124 @@
+#include "program/bus_control.h"
+
+#include "platform/platform_error.h"
+#include "ui/main_window.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QLineEdit>
+#include <QVariantMap>
+
+#include <exception>
+
+namespace {
+
+const QString serviceName = QStringLiteral("org.velmora.Velmora");
+const QString objectPath = QStringLiteral("/org/velmora/Velmora");
+const QString interfaceName = QStringLiteral("org.velmora.Velmora");
+const QString refusedError = QStringLiteral("org.velmora.Velmora.Error.Refused");
+const QString failedError = QStringLiteral("org.velmora.Velmora.Error.Failed");
+
+// A bus name's parts may not begin with a digit, so a second copy's name
+// spells its number out after a word.
+QString numberedName(int copy)
+{
+    return copy == 1 ? serviceName : serviceName + QStringLiteral(".Copy%1").arg(copy);
+}
+
+} // namespace
+
+BusControl::BusControl(TForm1 &form) : m_form(form), m_announcedFirstFile(currentSlotFile())
+{
+    Run &run = form.run();
+    connect(&run, &Run::runningChanged, this, [this](bool running) { announce(QStringLiteral("Running"), running); });
+    connect(&run, &Run::nowPlayingChanged, this,
+            [this](const QString &file) { announce(QStringLiteral("Playing"), file); });
+    // Slot 1's name changes as the set-up is loaded, a file is dropped or
+    // typed there, and the ring rotates: each time through this one field.
+    connect(form.EF[0], &QLineEdit::textChanged, this, &BusControl::firstFileMayHaveChanged);
+}
+
+void BusControl::publish(QDBusConnection bus)
+{
+    if (!bus.isConnected() || !bus.registerObject(objectPath, this, QDBusConnection::ExportScriptableContents))
+        return;
+    // One short call for the first copy; each copy already running costs
+    // another.
+    for (int copy = 1;; ++copy) {
+        const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply
+            = bus.interface()->registerService(numberedName(copy));
+        if (!reply.isValid()) {
+            bus.unregisterObject(objectPath);
+            return;
+        }
+        if (reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+            m_bus = bus;
+            return;
+        }
+    }
+}
+
+bool BusControl::running() const
+{
+    return m_form.run().isRunning();
+}
+
+QString BusControl::currentSlotFile() const
+{
+    return m_form.run().firstFile();
+}
+
+QString BusControl::playing() const
+{
+    return m_form.run().nowPlaying();
+}
+
+void BusControl::Start()
+{
+    answer([this] {
+        const QString refusal = m_form.run().start();
+        if (!refusal.isEmpty())
+            sendErrorReply(refusedError, refusal);
+    });
+}
+
+void BusControl::Stop()
+{
+    answer([this] { m_form.run().stop(); });
+}
+
+void BusControl::Next()
+{
+    answer([this] { m_form.run().next(); });
+}
+
+void BusControl::answer(const std::function<void()> &method)
+{
+    try {
+        method();
+    } catch (const PlatformError &error) {
+        sendErrorReply(failedError, error.text());
+    } catch (const std::exception &error) {
+        sendErrorReply(failedError, QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void BusControl::announce(const QString &property, const QVariant &value)
+{
+    if (!m_bus)
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(objectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << interfaceName << QVariantMap{{property, value}} << QStringList();
+    // Queued on the connection: the window never waits for the bus.
+    m_bus->send(signal);
+}
+
+void BusControl::firstFileMayHaveChanged()
+{
+    const QString file = currentSlotFile();
+    if (file == m_announcedFirstFile)
+        return;
+    m_announcedFirstFile = file;
+    announce(QStringLiteral("CurrentSlotFile"), file);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class TForm1;
+
+// The run driven from outside the window, on the session bus: a script or an
+// administrator's ssh session starts, stops and moves the ring on, and reads
+// what it does, as the window's buttons and labels let a person. Nothing
+// here shows a box: an answer nobody would see on the screen goes back to
+// the caller instead.
+class BusControl : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.velmora.Velmora")
+    Q_PROPERTY(bool Running READ running)
+    Q_PROPERTY(QString CurrentSlotFile READ currentSlotFile)
+    Q_PROPERTY(QString Playing READ playing)
+
+public:
+    explicit BusControl(TForm1 &form);
+
+    // Offers the control on the bus under the program's name or, when
+    // another copy (in another start directory) holds it, under the first
+    // free one of its numbered names. Without a bus nothing is offered and
+    // nothing said: the window works as before.
+    void publish(QDBusConnection bus);
+
+    bool running() const;
+    QString currentSlotFile() const;
+    QString playing() const;
+
+public slots:
+    // "Старт": refused with the text of the box the window would show.
+    Q_SCRIPTABLE void Start();
+    // "Стоп".
+    Q_SCRIPTABLE void Stop();
+    // "Следующий".
+    Q_SCRIPTABLE void Next();
+
+private:
+    // A method's edge: a failure goes back to the caller as an error reply.
+    void answer(const std::function<void()> &method);
+    // QtDBus announces no change of an object's properties by itself.
+    void announce(const QString &property, const QVariant &value);
+    void firstFileMayHaveChanged();
+
+    TForm1 &m_form;
+    std::optional<QDBusConnection> m_bus;
+    // The last slot 1's file announced: a rotation may bring the same name
+    // back into slot 1, which changes nothing a caller sees.
+    QString m_announcedFirstFile;
+};
