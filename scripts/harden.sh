@@ -10,7 +10,10 @@ BUILD_DIR=build-asan bash scripts/build.sh -DVELMORA_SANITIZE=ON -DVELMORA_BUILD
 (
     # GLib's slice allocator hides GStreamer's blocks from the leak checker.
     export G_SLICE=always-malloc
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    # A full unwind at each allocation: GLib is built without frame
+    # pointers, and the allocations it keeps for good by design are told
+    # apart only by a frame below it (see leaks.supp).
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
     export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/leaks.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     bash scripts/run-suite.sh build-asan

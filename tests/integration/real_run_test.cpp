@@ -81,6 +81,9 @@ TEST_F(RealRun, ThePlayingSoundIsOnTheOutputAtItsLevelAndStopSilencesItAtOnce)
     volume.set({levelToChannel(6), levelToChannel(6)});
     recorder.start();
     form.run().play(tone("long.wav", 5));
+    // The file opens on the media's own thread: the second and a half of
+    // sound counts from when it plays.
+    ASSERT_TRUE(waitUntil([&] { return sound.mediaControl.position() > 0; }, 10s));
     QTest::qWait(1500);
     form.Button2->click();
     const auto stoppedAt = recorder.elapsed();
