@@ -161,7 +161,9 @@ int main(int argc, char *argv[])
             throw std::runtime_error("the window showed a box: " + messages.shown.join('|').toStdString());
 
         const QString file = dir.file("slot1.wav");
-        volume.set({65535, 65535});
+        // Through the run's own volume control: the mute its last play's end
+        // asked for may still be on its way, and must not come after this.
+        real.sound.volumeControl.set({65535, 65535});
         std::vector<Ms> direct;
         for (int play = 0; play < plays; ++play) {
             runEventsFor(1s); // a pause as long as the run's
