@@ -14,6 +14,8 @@ namespace {
 
 constexpr int secondMs = 1000;
 constexpr int pollIntervalMs = 100;
+// A run plays the slot that is first in the ring as it stands.
+constexpr int playingSlot = 1;
 
 } // namespace
 
@@ -62,6 +64,7 @@ QString Run::start()
     // would ring nothing.
     m_sleep.hold();
     m_clock.restartCount();
+    runLog::write(runLog::start(m_inputs.startDelayHours()));
     m_timer2.setInterval(secondMs);
     return {};
 }
@@ -95,7 +98,7 @@ void Run::pauseTick()
         applyLevel(m_inputs.firstLevel());
         const HaltPoint haltPoint{m_clock.TickCount, m_countdownProgress};
         m_currentFile = m_inputs.firstFile();
-        if (playFile())
+        if (playRecorded(runLog::SlotPlay{playingSlot, m_inputs.firstLevel()}))
             m_haltPoint = haltPoint;
         m_clock.restartCount();
     } else {
@@ -118,6 +121,8 @@ void Run::prepareIfNextTickPlays()
 
 void Run::stop()
 {
+    if (isRunning())
+        runLog::write(runLog::stop());
     emit playProgressChanged(0);
     setCountdownProgress(0);
     setRunning(false);
@@ -125,6 +130,7 @@ void Run::stop()
     m_haltPoint.reset();
     m_player.device.cancelPrepared();
     if (m_timer3.isRunning()) {
+        recordEnd(runLog::PlayEnd::Stopped);
         stopPoll();
         stopPlayback();
     }
@@ -143,13 +149,15 @@ void Run::play(const QString &fileName)
     if (fileName.isEmpty())
         return;
     m_currentFile = fileName;
-    playFile();
+    playRecorded(std::nullopt);
 }
 
 void Run::end()
 {
     m_timer1.setInterval(0);
     m_timer2.setInterval(0);
+    if (m_timer3.isRunning())
+        recordEnd(runLog::PlayEnd::Closed);
     stopPoll();
     // With its countdowns stopped the run can ring nothing more.
     m_sleep.release();
@@ -168,6 +176,8 @@ bool Run::playFile()
     }
     m_haltPoint.reset();
     MediaControl &device = m_player.device;
+    if (m_timer3.isRunning())
+        recordEnd(runLog::PlayEnd::Replaced);
     if (device.isOpen())
         device.close();
     m_player.FileName = m_currentFile;
@@ -176,6 +186,23 @@ bool Run::playFile()
     m_clock.PlayTicks = 0;
     startPoll();
     return true;
+}
+
+bool Run::playRecorded(const std::optional<runLog::SlotPlay> &slotPlay)
+{
+    const std::optional<int> slot = slotPlay ? std::optional(slotPlay->slot) : std::nullopt;
+    runLog::write(runLog::play(slotPlay, m_currentFile));
+    if (!playFile()) {
+        runLog::write(runLog::ended(slot, m_currentFile, runLog::PlayEnd::Missing));
+        return false;
+    }
+    m_watchedSlot = slot;
+    return true;
+}
+
+void Run::recordEnd(runLog::PlayEnd how, const QString &error)
+{
+    runLog::write(runLog::ended(m_watchedSlot, m_player.FileName, how, error));
 }
 
 void Run::openFailed(const QString &fileName, const QString &error)
@@ -187,6 +214,7 @@ void Run::openFailed(const QString &fileName, const QString &error)
     const std::optional<HaltPoint> haltPoint = m_haltPoint;
     // The control is closed again already: the poll has nothing left to ask.
     stopPoll();
+    recordEnd(runLog::PlayEnd::Error, error);
     if (haltPoint) {
         m_clock.TickCount = haltPoint->tickCount;
         setCountdownProgress(haltPoint->countdownProgress);
@@ -205,6 +233,7 @@ void Run::pollTick()
         emit playProgressChanged(*poll.gauge);
 
     if (poll.stalled) {
+        recordEnd(runLog::PlayEnd::Stalled);
         // Stopped before the message, so that no poll runs while it is shown.
         stopPoll();
         if (!isRunning())
@@ -212,6 +241,7 @@ void Run::pollTick()
         endWatch(false);
     }
     if (poll.ended) {
+        recordEnd(runLog::PlayEnd::End);
         stopPoll();
         device.stop();
         m_player.FileName.clear();
@@ -274,18 +304,27 @@ void Run::saveAndMute()
 
 void Run::applyLevel(int level)
 {
+    runLog::write(runLog::volume(playingSlot, level));
     const auto channel = levelToChannel(level);
     setVolume({channel, channel});
 }
 
 void Run::pauseVolume()
 {
-    if (m_inputs.muteInPauses())
+    if (m_inputs.muteInPauses()) {
+        runLog::write(runLog::giveBackMute());
         setVolume({0, 0});
-    else if (m_readsPending > 0)
+    } else if (m_readsPending > 0) {
         m_giveBackOwed = true;
-    else
-        setVolume(m_saved);
+    } else {
+        giveBackOwnLevel();
+    }
+}
+
+void Run::giveBackOwnLevel()
+{
+    runLog::write(runLog::giveBackOwn(m_saved));
+    setVolume(m_saved);
 }
 
 void Run::setVolume(ChannelLevels levels)
@@ -303,10 +342,8 @@ void Run::levelsRead(std::optional<ChannelLevels> levels)
     // giving back silence would mute the user's own player for good.
     if (levels)
         m_saved = *levels;
-    if (m_readsPending == 0 && m_giveBackOwed) {
-        m_giveBackOwed = false;
-        m_volume.set(m_saved);
-    }
+    if (m_readsPending == 0 && m_giveBackOwed)
+        giveBackOwnLevel();
 }
 
 void Run::setRunning(bool running)

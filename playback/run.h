@@ -4,6 +4,7 @@
 #include "platform/timer.h"
 #include "playback/media_player.h"
 #include "playback/run_clock.h"
+#include "playback/run_log.h"
 
 #include <QObject>
 #include <QString>
@@ -80,6 +81,11 @@ private:
     void atEdge(void (Run::*tick)());
 
     bool playFile();
+    // playFile, with its line in the record and, when no file is there, its
+    // end; a run's own play names its slot and level.
+    bool playRecorded(const std::optional<runLog::SlotPlay> &slotPlay);
+    // The end of the watched play, in the record.
+    void recordEnd(runLog::PlayEnd how, const QString &error = {});
     void endWatch(bool giveBackPauseVolume);
     void stopPlayback();
     void prepareIfNextTickPlays();
@@ -90,6 +96,7 @@ private:
     void saveAndMute();
     void applyLevel(int level);
     void pauseVolume();
+    void giveBackOwnLevel();
     void setVolume(ChannelLevels levels);
     void levelsRead(std::optional<ChannelLevels> levels);
 
@@ -103,6 +110,8 @@ private:
     MediaPlayer m_player;
     QString m_currentFile;
     QString m_nowPlaying;
+    // The slot of the play the poll watches, for its end in the record.
+    std::optional<int> m_watchedSlot;
     int m_countdownProgress = 0;
 
     // The count as a pause ended and its slot's open was asked: an open that

@@ -4,6 +4,7 @@
 
 #include "app/instance_marker.h"
 #include "platform/platform_error.h"
+#include "playback/run_log.h"
 
 #include <QDebug>
 #include <QDir>
@@ -49,6 +50,7 @@ void TForm1::FormClose()
     m_run.end();
     // A failed save abandons the close: the window stays open.
     SaveSettings();
+    runLog::write(runLog::close());
     m_closed = true;
 }
 

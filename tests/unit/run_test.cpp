@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -674,6 +675,99 @@ TEST_F(RunRules, TheEndStopsEveryTimerLetsGoOfTheSoundAndLetsTheMachineSleep)
     EXPECT_FALSE(media.isOpen()) << "closed on the media's thread, not left to the process's end";
     EXPECT_TRUE(media.prepared.isEmpty());
     EXPECT_FALSE(sleep.held);
+}
+
+// The record of what played.
+
+// The lines the run writes to its record while the object lives, without
+// their time, which is checked for its form only.
+class RecordedLines {
+public:
+    RecordedLines()
+    {
+        lines.clear();
+        m_previous = qInstallMessageHandler(&RecordedLines::take);
+    }
+    ~RecordedLines() { qInstallMessageHandler(m_previous); }
+
+    static QStringList lines;
+
+private:
+    static void take(QtMsgType, const QMessageLogContext &context, const QString &message)
+    {
+        if (qstrcmp(context.category, "velmora.run") != 0)
+            return;
+        static const QRegularExpression time(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "));
+        EXPECT_TRUE(time.match(message).hasMatch()) << message.toStdString();
+        lines << message.mid(20);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+};
+
+QStringList RecordedLines::lines;
+
+TEST_F(RunRules, TheRecordHasEveryPlayAndHowItEndedTheLevelsAndTheGiveBacks)
+{
+    RecordedLines recorded;
+    const auto file = [](const QString &name) { return "file=\"" + name + '"'; };
+    const QString gone = dir.file("gone.wav");
+    const QString first = makeFile("first.wav");
+    const QString other = makeFile("second.wav");
+
+    // Slot 1 ends; its give-back waits for the user's level to be read.
+    ring.mute = false;
+    start(0, 0);
+    clock.advance(2 * second);
+    endPlayback();
+    volume.answerReads();
+    // Slot 2 never gets going; slot 3 cannot be opened, and the run halts.
+    clock.advance(second);
+    media.completeOpen();
+    poll(101);
+    clock.advance(second);
+    media.failOpen("no \"decoder\"");
+    // The user listens: a missing file, then one played over another; Stop.
+    run.play(gone);
+    run.play(first);
+    run.play(other);
+    run.stop();
+    // Silence in the pauses; the window closes while slot 4 plays.
+    ring.mute = true;
+    ASSERT_EQ(run.start(), "");
+    clock.advance(2 * second);
+    endPlayback();
+    clock.advance(second);
+    run.end();
+
+    EXPECT_EQ(RecordedLines::lines, (QStringList{
+        "start delay_hours=0",
+        "volume slot=1 level=1",
+        "play slot=1 level=1 " + file(slotFile(1)),
+        "ended slot=1 how=end " + file(slotFile(1)),
+        "giveback to=own left=40000 right=30000 muted=no",
+        "volume slot=1 level=2",
+        "play slot=1 level=2 " + file(slotFile(2)),
+        "ended slot=1 how=stalled " + file(slotFile(2)),
+        "volume slot=1 level=3",
+        "play slot=1 level=3 " + file(slotFile(3)),
+        "ended slot=1 how=error error=\"no \\\"decoder\\\"\" " + file(slotFile(3)),
+        "play slot=none level=none " + file(gone),
+        "ended slot=none how=missing " + file(gone),
+        "play slot=none level=none " + file(first),
+        "play slot=none level=none " + file(other),
+        "ended slot=none how=replaced " + file(first),
+        "stop",
+        "ended slot=none how=stopped " + file(other),
+        "start delay_hours=0",
+        "volume slot=1 level=3",
+        "play slot=1 level=3 " + file(slotFile(3)),
+        "ended slot=1 how=end " + file(slotFile(3)),
+        "giveback to=mute",
+        "volume slot=1 level=4",
+        "play slot=1 level=4 " + file(slotFile(4)),
+        "ended slot=1 how=closed " + file(slotFile(4)),
+    }));
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/output_volume.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+#include <QString>
+
+#include <optional>
+
+// The record of what the program played: one line per event on standard
+// error, in the logging category "velmora.run", on at the info level unless
+// the user's QT_LOGGING_RULES turn it off. The README describes the format;
+// a line is a record that scripts read, not a text for the user, so its
+// words are fixed and never translated.
+Q_DECLARE_LOGGING_CATEGORY(runLogCategory)
+
+namespace runLog {
+
+// How a play's watch ended.
+enum class PlayEnd {
+    End,      // played to its end
+    Stalled,  // never got going within the ten seconds, and was given up
+    Error,    // the media system could not open it
+    Missing,  // no such file: nothing was opened
+    Stopped,  // "Стоп" cut it short
+    Replaced, // another file was played over it
+    Closed,   // the program closed while it played
+};
+
+// A run's own play: the slot as the ring stands when it starts, and the
+// level it plays at. A file the user listens to belongs to no slot.
+struct SlotPlay {
+    int slot = 0;
+    int level = 0;
+};
+
+// Each event's line without its time: its keyword, then name=value fields.
+QString start(qint64 delayHours);
+QString stop();
+QString play(const std::optional<SlotPlay> &slotPlay, const QString &file);
+QString ended(std::optional<int> slot, const QString &file, PlayEnd how, const QString &error = {});
+QString volume(int slot, int level);
+QString giveBackMute();
+QString giveBackOwn(ChannelLevels levels);
+QString close();
+
+// A line with the local time in front, as it is written.
+QString stamped(const QDateTime &at, const QString &line);
+// Writes the line, stamped with the time now.
+void write(const QString &line);
+
+} // namespace runLog
