@@ -21,6 +21,7 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -355,6 +356,68 @@ TEST_F(DrivenFromOutside, WithoutASessionBusTheProgramRunsAsBeforeAndSaysNothing
     // A run's start silences the output.
     EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{0, 0}; }, 30s));
     EXPECT_TRUE(noBoxFor(program));
+}
+
+// The lines of the program's record in what it printed from `from` bytes
+// on, each without its time, whose form is checked.
+QStringList recordIn(const QByteArray &printed, qsizetype from = 0)
+{
+    static const QRegularExpression recordLine(
+        QStringLiteral("^velmora\\.run: \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d (.*)$"));
+    QStringList lines;
+    for (const QByteArray &line : printed.mid(from).split('\n')) {
+        const QString text = QString::fromUtf8(line);
+        if (!text.contains(QStringLiteral("velmora.run")))
+            continue;
+        const QRegularExpressionMatch match = recordLine.match(text);
+        EXPECT_TRUE(match.hasMatch()) << "a line of another form: " << line.toStdString();
+        lines << match.captured(1);
+    }
+    return lines;
+}
+
+TEST_F(DrivenFromOutside, TheRecordOnStandardErrorFollowsARealRunFromItsStartToTheClose)
+{
+    // Slot 1 plays at once, at level 5; slot 2 then waits an hour. The name
+    // of slot 1's file holds quotes, as a user's may.
+    const QStringList ring = ringIn(startDir.path());
+    const QString bell = startDir.filePath(QStringLiteral("bell \"one\".wav"));
+    writeToneWav(bell, 0.5, 660);
+    QByteArray settings = "0\r\n" + bell.toUtf8() + "\r\n0\r\n5\r\n";
+    for (int slot = 1; slot < slotCount; ++slot)
+        settings += ring[slot].toUtf8() + "\r\n60\r\n4\r\n";
+    writeFile(startDir.filePath("ZT.cfg"), settings);
+    const QString log = logs.filePath("velmora.log");
+    const auto printed = [&] { return readFile(log).value_or(QByteArray()); };
+
+    ChildProcess &program = launchIn(startDir.path(), {"--run"});
+    ASSERT_TRUE(waitForName(program, service));
+    ASSERT_TRUE(waitUntil([&] { return printed().contains("velmora.run: ") && recordIn(printed()).size() >= 5; }, 60s))
+        << "slot 1 played and ended: " << printed().toStdString();
+    EXPECT_EQ(call("Stop").type(), QDBusMessage::ReplyMessage);
+    ::kill(program.pid(), SIGTERM);
+    ASSERT_EQ(program.waitForExit(60s), 0);
+
+    const QString file = QStringLiteral("file=\"") + startDir.filePath(QStringLiteral("bell \\\"one\\\".wav")) + '"';
+    EXPECT_EQ(recordIn(printed()), (QStringList{
+        "start delay_hours=0",
+        "volume slot=1 level=5",
+        "play slot=1 level=5 " + file,
+        "ended slot=1 how=end " + file,
+        "giveback to=mute",
+        "stop",
+        "close",
+    }));
+
+    // The user's logging rules silence it, as any category of Qt's.
+    const qsizetype before = printed().size();
+    ChildProcess &quiet = launch({VELMORA_BINARY, "--run"}, startDir.path(), {"QT_LOGGING_RULES=velmora.run=false"});
+    ASSERT_TRUE(waitForName(quiet, service));
+    ASSERT_TRUE(waitUntil([&] { return running(); }, 30s));
+    EXPECT_EQ(call("Stop").type(), QDBusMessage::ReplyMessage);
+    ::kill(quiet.pid(), SIGTERM);
+    ASSERT_EQ(quiet.waitForExit(60s), 0);
+    EXPECT_EQ(recordIn(printed(), before), QStringList{});
 }
 
 } // namespace
