@@ -90,6 +90,11 @@ QString howField(PlayEnd how)
 
 } // namespace
 
+QString open(const QString &startDir)
+{
+    return QStringLiteral("open dir=") + quoted(startDir);
+}
+
 QString start(qint64 delayHours)
 {
     return QStringLiteral("start delay_hours=%1").arg(delayHours);

@@ -36,6 +36,7 @@ struct SlotPlay {
 };
 
 // Each event's line without its time: its keyword, then name=value fields.
+QString open(const QString &startDir);
 QString start(qint64 delayHours);
 QString stop();
 QString play(const std::optional<SlotPlay> &slotPlay, const QString &file);

@@ -4,6 +4,7 @@
 #include "platform/display_connection.h"
 #include "platform/gio_desktop_opener.h"
 #include "platform/message_boxes.h"
+#include "playback/run_log.h"
 #include "program/bus_control.h"
 #include "program/command_line.h"
 #include "program/program.h"
@@ -29,6 +30,11 @@ int main(int argc, char *argv[])
     MarkerLock marker;
     if (!mayStartIn(QDir::currentPath(), marker, messages))
         return 0;
+    // The record's first line, before the close steps are set to run as the
+    // process exits: what Qt makes to write it (the category, the message
+    // format, the time's formatting) then outlives them, and a close at exit
+    // is still recorded in full.
+    runLog::write(runLog::open(QDir::currentPath()));
 
     GioDesktopOpener desktop;
     DBusSleepInhibitor sleepInhibitor(texts::programRunning);

@@ -400,6 +400,7 @@ TEST_F(DrivenFromOutside, TheRecordOnStandardErrorFollowsARealRunFromItsStartToT
 
     const QString file = QStringLiteral("file=\"") + startDir.filePath(QStringLiteral("bell \\\"one\\\".wav")) + '"';
     EXPECT_EQ(recordIn(printed()), (QStringList{
+        "open dir=\"" + startDir.path() + '"',
         "start delay_hours=0",
         "volume slot=1 level=5",
         "play slot=1 level=5 " + file,

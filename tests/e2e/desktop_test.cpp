@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -315,6 +316,10 @@ TEST_F(Desktop, AnXServerGoingAwayFirstStillLetsTheCloseStepsRun)
     EXPECT_TRUE(program.waitForExit(30s)) << "the program ends with its display";
     EXPECT_FALSE(QFile::exists(startDir.filePath("flag.zt")));
     EXPECT_EQ(readFile(startDir.filePath("ZT.cfg")), settings);
+    // Written as the process exits, the record's last line keeps its form.
+    const QString printed = QString::fromUtf8(readFile(logs.filePath("velmora.log")).value_or(QByteArray()));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|\\n)velmora\\.run: [-0-9]{10} [0-9:]{8} close\\n")).match(printed).hasMatch())
+        << printed.toStdString();
 }
 
 // The desktop's session manager asks for a save before a log-out the user

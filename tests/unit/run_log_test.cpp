@@ -42,6 +42,7 @@ TEST(RunLog, EachEventHasItsFixedWordsAndFields)
     };
     const QString bell = QStringLiteral("/home/shop/bell.wav");
     const Case cases[] = {
+        {"open", runLog::open("/home/shop/.local/share/velmora"), "open dir=\"/home/shop/.local/share/velmora\""},
         {"start", runLog::start(2), "start delay_hours=2"},
         {"stop", runLog::stop(), "stop"},
         {"a run's play", runLog::play(runLog::SlotPlay{1, 5}, bell), "play slot=1 level=5 file=\"/home/shop/bell.wav\""},
