@@ -1,7 +1,6 @@
 #include "ui/main_window.h"
 
 #include "platform/handler_edge.h"
-#include "resources/artwork.h"
 #include "resources/texts.h"
 #include "ui/anchor_layout.h"
 #include "ui/design_font.h"
@@ -148,7 +147,7 @@ TForm1::TForm1(Services services, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(texts::windowCaption);
-    setWindowIcon(QPixmap::fromImage(iconPicture()));
+    setWindowIcon(QPixmap(QStringLiteral(":/pictures/velmora.png")));
     setFont(sansSerif(11));
     colourise(this, blue, Qt::black);
     resize(designedWidth, designedHeight);
@@ -274,7 +273,7 @@ void TForm1::buildControls()
     Panel5 = make<Panel>("Panel5", this, Panel::Border::Single, blue);
     window->place(Panel5, {260, 5, 366, 55}, Anchor::Stretch);
     Image1 = make<QLabel>("Image1", Panel5);
-    Image1->setPixmap(QPixmap::fromImage(bannerPicture()));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/banner.png")));
     Image1->setScaledContents(true);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setToolTip(texts::bannerHint);
