@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
         return 0;
 
     GioDesktopOpener desktop;
-    DBusSleepInhibitor sleepInhibitor(texts::programRunning);
+    DBusSleepInhibitor sleepInhibitor(texts::programRunning());
     Program program(messages, desktop, sleepInhibitor);
     messages.setParentWindow(&program.form);
     SessionEnd sessionEnd(app, program.form);

@@ -13,7 +13,7 @@ void TForm1::LoadSettings()
 {
     const std::optional<SettingsLines> lines = readSettingsFile(StartDir);
     if (!lines) {
-        m_services.messages.showMessage(texts::settingsMissing);
+        m_services.messages.showMessage(texts::settingsMissing());
         return;
     }
     // Field by field: a line that is no integer stops the load right there,

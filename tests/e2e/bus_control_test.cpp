@@ -223,8 +223,8 @@ TEST_F(DrivenFromOutside, AStartWithAnUnfilledSlotIsRefusedWithTheBoxsTextAndNoB
         QString expected;
     };
     const Case cases[] = {
-        {"a slot that still asks for a file", 2, texts::placeholder, texts::replacePlaceholders},
-        {"an empty slot", 3, QString(), texts::slotFileNotFound.arg(QString())},
+        {"a slot that still asks for a file", 2, texts::storedPlaceholder(), texts::replacePlaceholders()},
+        {"an empty slot", 3, QString(), texts::slotFileNotFound().arg(QString())},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
