@@ -41,7 +41,7 @@
     </message>
     <message>
         <source>В паузах устанавливать громкость на минимум</source>
-        <translation>Turn the volume right down in pauses</translation>
+        <translation>Set the volume to minimum in pauses</translation>
     </message>
     <message>
         <source>Выключать звук в паузах</source>
