@@ -141,11 +141,11 @@
     </message>
     <message>
         <source>Не получилось. Похоже - нет нужного файла.</source>
-        <translation>That did not work. A file it needs seems to be missing.</translation>
+        <translation>That didn&apos;t work. A file it needs seems to be missing.</translation>
     </message>
     <message>
         <source>Не получилось. Похоже - нет файла &quot;2.htm&quot;</source>
-        <translation>That did not work. The file &quot;2.htm&quot; seems to be missing.</translation>
+        <translation>That didn&apos;t work. The file &quot;2.htm&quot; seems to be missing.</translation>
     </message>
     <message>
         <source>Получилось! Попал! - Молодец! 8)<byte value="xd"/>
