@@ -9,6 +9,7 @@
 #include "ui/spin_field.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,7 +155,7 @@ TEST_F(EnglishWindow, ShowsNoTextInTheProgramsOwnLanguage)
     showAndActivate();
     form->Panel6->show(); // the about panel
     const QRegularExpression russian(QStringLiteral("\\p{Cyrillic}"));
-    int texts = 0;
+    int looked = 0;
     for (QWidget *widget : form->findChildren<QWidget *>()) {
         QStringList shown{widget->toolTip()};
         if (auto *label = qobject_cast<QLabel *>(widget))
@@ -164,11 +165,11 @@ TEST_F(EnglishWindow, ShowsNoTextInTheProgramsOwnLanguage)
         if (auto *edit = qobject_cast<QLineEdit *>(widget))
             shown << edit->text();
         for (const QString &text : shown) {
-            texts += !text.isEmpty();
+            looked += !text.isEmpty();
             EXPECT_FALSE(text.contains(russian)) << widget->objectName().toStdString() << ": " << text.toStdString();
         }
     }
-    EXPECT_GT(texts, 20) << "the window's texts were looked at";
+    EXPECT_GT(looked, 20) << "the window's texts were looked at";
     ASSERT_EQ(messages.shown.size(), 1) << "no settings file yet";
     EXPECT_FALSE(messages.shown.front().contains(russian)) << messages.shown.front().toStdString();
 }
