@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    # lupdate and lrelease for the program's translations, and Qt's own.
+    qt6-l10n-tools qt6-translations-l10n
     fonts-liberation
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
