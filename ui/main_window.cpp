@@ -3,6 +3,7 @@
 #include "platform/handler_edge.h"
 #include "resources/artwork.h"
 #include "resources/texts.h"
+#include "ui/accessible_names.h"
 #include "ui/anchor_layout.h"
 #include "ui/design_font.h"
 #include "ui/file_browser.h"
@@ -161,6 +162,7 @@ TForm1::TForm1(Services services, QWidget *parent)
     }
     buildControls();
     setTabOrder();
+    nameForAssistiveTechnology(*this);
     connectDragAndDrop();
     connectValueAdjuster();
     connectHelpBanner();
