@@ -124,13 +124,15 @@ TEST_F(FileListActions, TheMenuPutsTheFileIntoTheChosenSlotAsADropDoes)
         std::function<void(QMenu *)> choose;
         int slot;
     };
-    const auto triggerSlot = [](int slot) {
-        return [slot](QMenu *menu) { menu->actions().at(slot - 1)->trigger(); };
+    const auto clickSlot = [](int slot) {
+        return [slot](QMenu *menu) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(slot - 1)).center());
+        };
     };
     const Case cases[] = {
         {"the right button on an entry, which it selects", [](FileListActions &t) {
              QTest::mouseClick(t.list()->viewport(), Qt::RightButton, {}, t.entry(1));
-         }, triggerSlot(3), 3},
+         }, clickSlot(3), 3},
         {"the Menu key, then the slot's digit", [](FileListActions &t) {
              t.chooseSecondFileByKeys();
              pressMenuKey();
@@ -145,6 +147,10 @@ TEST_F(FileListActions, TheMenuPutsTheFileIntoTheChosenSlotAsADropDoes)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // The offscreen platform leaves the window inactive once a menu
+        // has closed.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         for (int i = 0; i < TForm1::SlotCount; ++i)
             form->EF[i]->setText(before[i].section(u'|', 0, 0));
         Menus menus(c.choose);

@@ -6,6 +6,7 @@
 #include "ui/spin_field.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -61,22 +62,29 @@ struct KeyboardAlone : FormFixture {
 
 TEST_F(KeyboardAlone, ASetUpAndARunFromTheKeyboard)
 {
-    ASSERT_EQ(QApplication::focusWidget(), form->DriveComboBox1);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->DriveComboBox1));
     pressTimes(2, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form->FileListBox1);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->FileListBox1));
 
-    // Each slot takes a file chosen with the arrow keys, through the menu
-    // that Shift+F10 or the Menu key opens, by the slot's digit.
+    // Each slot takes a file chosen with the arrow keys (Space chooses the
+    // entry the list's focus starts on), through the menu that Shift+F10 or
+    // the Menu key opens, by the slot's digit.
     QStringList expected;
     for (int slot = 1; slot <= TForm1::SlotCount; ++slot) {
         const int file = (slot - 1) % int(files.size());
         press(Qt::Key_Home);
         pressTimes(file, Qt::Key_Down);
+        press(Qt::Key_Space);
         answerNextMenu(Qt::Key(Qt::Key_0 + slot));
         if (slot % 2)
             press(Qt::Key_F10, Qt::ShiftModifier);
         else
             press(Qt::Key_Menu);
+        // The offscreen platform leaves the window inactive once a menu has
+        // closed; a desktop hands it back.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->FileListBox1));
         expected << path(files[file]);
     }
     QStringList names;
@@ -87,23 +95,23 @@ TEST_F(KeyboardAlone, ASetUpAndARunFromTheKeyboard)
     // Past "Play", the three buttons and slot 1's name to its pause, which
     // the tab selects, then its level.
     pressTimes(6, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form->ET[0]->edit());
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->ET[0]->edit()));
     press(Qt::Key_1);
     press(Qt::Key_5);
     press(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), form->SEv[0]->edit());
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->SEv[0]->edit()));
     pressTimes(2, Qt::Key_Up);
     EXPECT_EQ(form->ET[0]->value(), 15);
     EXPECT_EQ(form->SEv[0]->value(), 6);
 
     pressTimes(4, Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), form->Button3);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->Button3));
     press(Qt::Key_Space);
     EXPECT_TRUE(form->run().isRunning()) << messages.shown.join(" | ").toStdString();
     EXPECT_TRUE(sleep.held);
 
     press(Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), form->Button2);
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->Button2));
     press(Qt::Key_Space);
     EXPECT_FALSE(form->run().isRunning());
 }
