@@ -57,15 +57,20 @@ def describe(node):
 
 
 def focused(app):
-    """The outermost focused control: a list, not its current entry."""
+    """The focused control, the innermost that says so (a spin field's text
+    box, not the field around it), but a list rather than its current
+    entry, which says it is focused whenever it is current."""
+    found = None
     for node in walk(app):
-        if node.getRole() != pyatspi.ROLE_FRAME and node.getState().contains(pyatspi.STATE_FOCUSED):
-            return node
-    return None
+        if node.getRole() in (pyatspi.ROLE_FRAME, pyatspi.ROLE_LIST_ITEM):
+            continue
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            found = node
+    return found
 
 
-def key(name):
-    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", name], check=True)
+def key(*names):
+    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", *names], check=True)
 
 
 def find(app, predicate, what):
@@ -80,7 +85,9 @@ if app is None:
     print("FAIL: the program never showed up on the accessibility bus")
     sys.exit(1)
 
-# The tab order, round once, with the keyboard.
+# The tab order, round once, with the keyboard: the window has it first
+# (no window manager hands it over).
+subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
 first = until(lambda: focused(app))
 if first is None:
     print("FAIL: nothing has the keyboard focus")
@@ -117,7 +124,7 @@ stop = find(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name ==
 gauge = find(app, lambda n: n.getRole() == pyatspi.ROLE_PROGRESS_BAR and n.name == "Ход отсчёта времени",
              "countdown gauge")
 countdown = find(app, lambda n: n.description == "Отсчёт паузы", "pause countdown label")
-if failures:
+if None in (start, stop, gauge, countdown):
     sys.exit(1)
 
 heard = {"value": set(), "name": set()}
