@@ -96,4 +96,21 @@ inline QString webAddressClicked()
 }
 inline QString mailAddressClicked() { return QCoreApplication::translate("texts", "А не работает... 8("); }
 
+// What assistive technology says each control is for.
+inline QString slotFileName(int slot) { return QCoreApplication::translate("texts", "Ячейка %1: звуковой файл").arg(slot); }
+inline QString slotPause(int slot) { return QCoreApplication::translate("texts", "Ячейка %1: пауза в минутах").arg(slot); }
+inline QString slotLevel(int slot) { return QCoreApplication::translate("texts", "Ячейка %1: уровень громкости").arg(slot); }
+inline QString startDelayHours() { return QCoreApplication::translate("texts", "Задержка старта в часах"); }
+inline QString driveBox() { return QCoreApplication::translate("texts", "Диск"); }
+inline QString folderList() { return QCoreApplication::translate("texts", "Папки"); }
+inline QString fileList() { return QCoreApplication::translate("texts", "Звуковые файлы"); }
+inline QString adjuster() { return QCoreApplication::translate("texts", "Регулятор выбранной паузы или громкости"); }
+inline QString playProgress() { return QCoreApplication::translate("texts", "Ход воспроизведения"); }
+inline QString countdownProgress() { return QCoreApplication::translate("texts", "Ход отсчёта времени"); }
+inline QString pauseCountdown() { return QCoreApplication::translate("texts", "Отсчёт паузы"); }
+inline QString runStatus() { return QCoreApplication::translate("texts", "Состояние и отсчёт до старта"); }
+inline QString banner() { return QCoreApplication::translate("texts", "Справка"); }
+// The file list's menu: a file reaches a slot without dragging.
+inline QString putIntoSlot(int slot) { return QCoreApplication::translate("texts", "Поместить в ячейку &%1").arg(slot); }
+
 } // namespace texts

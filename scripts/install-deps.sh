@@ -23,6 +23,9 @@ packages=(
     libsm-dev libice-dev
     gstreamer1.0-tools
     dbus-daemon dbus-session-bus-common
+    # Tests only: the desktop's accessibility bus, and the Python client that
+    # reads the window over it as a screen reader does.
+    at-spi2-core python3-pyatspi
     # Tests only: encoders that make the sound-format corpus, and sound
     # files that Debian itself ships.
     sox ffmpeg alsa-utils sound-theme-freedesktop

@@ -2,6 +2,7 @@
 
 #include "platform/handler_edge.h"
 #include "resources/texts.h"
+#include "ui/accessible_names.h"
 #include "ui/anchor_layout.h"
 #include "ui/design_font.h"
 #include "ui/file_browser.h"
@@ -160,6 +161,7 @@ TForm1::TForm1(Services services, QWidget *parent)
     }
     buildControls();
     setTabOrder();
+    nameForAssistiveTechnology(*this);
     connectDragAndDrop();
     connectValueAdjuster();
     connectHelpBanner();
@@ -345,8 +347,8 @@ void TForm1::setTabOrder()
 {
     QList<QWidget *> order = {DriveComboBox1, DirectoryListBox1, FileListBox1, Button1, Button2, Button3, Button4};
     for (int i = 0; i < SlotCount; ++i)
-        order << EF[i] << ET[i]->edit() << SEv[i]->edit();
-    order << SB1 << SEzad->edit() << CheckBox1 << CheckBox2;
+        order << EF[i] << ET[i] << SEv[i];
+    order << SB1 << SEzad << CheckBox1 << CheckBox2;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
