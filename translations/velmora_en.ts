@@ -157,5 +157,61 @@ How about reading the manual now?</translation>
         <source>А не работает... 8(</source>
         <translation>Nope, that one doesn&apos;t work... 8(</translation>
     </message>
+    <message>
+        <source>Ячейка %1: звуковой файл</source>
+        <translation>Slot %1: sound file</translation>
+    </message>
+    <message>
+        <source>Ячейка %1: пауза в минутах</source>
+        <translation>Slot %1: pause in minutes</translation>
+    </message>
+    <message>
+        <source>Ячейка %1: уровень громкости</source>
+        <translation>Slot %1: volume level</translation>
+    </message>
+    <message>
+        <source>Задержка старта в часах</source>
+        <translation>Start delay in hours</translation>
+    </message>
+    <message>
+        <source>Диск</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>Папки</source>
+        <translation>Folders</translation>
+    </message>
+    <message>
+        <source>Звуковые файлы</source>
+        <translation>Sound files</translation>
+    </message>
+    <message>
+        <source>Регулятор выбранной паузы или громкости</source>
+        <translation>Adjuster for the chosen pause or level</translation>
+    </message>
+    <message>
+        <source>Ход воспроизведения</source>
+        <translation>Playback progress</translation>
+    </message>
+    <message>
+        <source>Ход отсчёта времени</source>
+        <translation>Countdown progress</translation>
+    </message>
+    <message>
+        <source>Отсчёт паузы</source>
+        <translation>Pause countdown</translation>
+    </message>
+    <message>
+        <source>Состояние и отсчёт до старта</source>
+        <translation>Status and countdown to the start</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Поместить в ячейку &amp;%1</source>
+        <translation>Put into slot &amp;%1</translation>
+    </message>
 </context>
 </TS>

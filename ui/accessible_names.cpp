@@ -44,6 +44,6 @@ void nameForAssistiveTechnology(TForm1 &window)
     // The labels beside the boxes change with them, and one of them denies
     // its option: the boxes are named by what a tick in them means, and
     // their state says whether it holds.
-    window.CheckBox1->setAccessibleName(texts::muteInPauses);
-    window.CheckBox2->setAccessibleName(texts::displayOff);
+    window.CheckBox1->setAccessibleName(texts::muteInPauses());
+    window.CheckBox2->setAccessibleName(texts::displayOff());
 }
