@@ -81,6 +81,6 @@ bool mayStartIn(const QString &directory, MarkerLock &lock, Messages &messages)
 {
     if (lock.take(directory))
         return true;
-    messages.showMessage(texts::alreadyRunning);
+    messages.showMessage(texts::alreadyRunning());
     return false;
 }

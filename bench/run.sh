@@ -36,7 +36,7 @@ bash scripts/install-deps.sh
 # Optimised and without sanitizers, whatever the build folder held before:
 # a debug or sanitized build would measure the tools, not the program.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target velmora bench_bare_window bench_session bench_startup \
+cmake --build "$build" -j"$(nproc)" --target velmora bench_bare_window bench_floor_window bench_session bench_startup \
     bench_cpu bench_latency bench_ticks bench_soak bench_responsiveness >/dev/null
 bin=$build/bench
 logs=$build/bench-logs
@@ -83,7 +83,7 @@ run() {
     fi
     echo "bench: $name took $((SECONDS - began)) s" >&2
 }
-run startup "$bin/bench_startup" "$startup_runs" "$build/velmora" "$bin/bench_bare_window"
+run startup "$bin/bench_startup" "$startup_runs" "$build/velmora" "$bin/bench_bare_window" "$bin/bench_floor_window"
 run cpu "$bin/bench_cpu" "$cpu_seconds" "$build/velmora" "$bin/bench_session" "$bin/bench_bare_window"
 server_name() { pactl info 2>/dev/null | sed -n 's/^Server Name: //p'; }
 case "$(server_name)" in

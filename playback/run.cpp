@@ -52,10 +52,10 @@ void Run::atEdge(void (Run::*tick)())
 QString Run::start()
 {
     for (const QString &name : m_inputs.slotFiles()) {
-        if (name == texts::placeholder)
-            return texts::replacePlaceholders;
+        if (name == texts::placeholder())
+            return texts::replacePlaceholders();
         if (!fileExists(name))
-            return texts::slotFileNotFound.arg(name);
+            return texts::slotFileNotFound().arg(name);
     }
     m_haltPoint.reset();
     saveAndMute();
@@ -74,7 +74,7 @@ void Run::delayTick()
     const RunClock::DelayTick tick = m_clock.delayTick(m_inputs.startDelayHours());
     if (!tick.over) {
         if (!m_inputs.delayDisplayHidden()) {
-            emit delayTextChanged(texts::delayLeft.arg(tick.left.hours).arg(tick.left.minutes).arg(tick.left.seconds));
+            emit delayTextChanged(texts::delayLeft().arg(tick.left.hours).arg(tick.left.minutes).arg(tick.left.seconds));
             setCountdownProgress(tick.gauge);
         }
         return;
@@ -93,7 +93,7 @@ void Run::pauseTick()
     if (!pause.holdsNumber)
         return;
     if (tick.playNow) {
-        emit pauseTextChanged(texts::play);
+        emit pauseTextChanged(texts::play());
         m_timer1.setInterval(0);
         applyLevel(m_inputs.firstLevel());
         const HaltPoint haltPoint{m_clock.TickCount, m_countdownProgress};
@@ -136,7 +136,7 @@ void Run::stop()
     }
     m_timer1.setInterval(0);
     m_timer2.setInterval(0);
-    emit pauseTextChanged(texts::timer);
+    emit pauseTextChanged(texts::timer());
 }
 
 void Run::next()
@@ -171,7 +171,7 @@ void Run::end()
 bool Run::playFile()
 {
     if (!fileExists(m_currentFile)) {
-        emit messageToShow(texts::fileNotFound.arg(m_currentFile));
+        emit messageToShow(texts::fileNotFound().arg(m_currentFile));
         return false;
     }
     m_haltPoint.reset();
@@ -237,7 +237,7 @@ void Run::pollTick()
         // Stopped before the message, so that no poll runs while it is shown.
         stopPoll();
         if (!isRunning())
-            emit messageToShow(texts::fileDamaged.arg(m_player.FileName));
+            emit messageToShow(texts::fileDamaged().arg(m_player.FileName));
         endWatch(false);
     }
     if (poll.ended) {

@@ -8,6 +8,7 @@
 #include "program/bus_control.h"
 #include "program/command_line.h"
 #include "program/program.h"
+#include "program/translations.h"
 #include "resources/texts.h"
 #include "ui/session_end.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
 {
     repaintWithoutRoundTrips();
     QApplication app(argc, argv);
+    // Before the first text is asked for: a box may be the first thing shown.
+    installTranslations(app);
     const CommandLine commandLine = readCommandLine(app);
     MessageBoxes messages(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 
@@ -37,7 +40,7 @@ int main(int argc, char *argv[])
     runLog::write(runLog::open(QDir::currentPath()));
 
     GioDesktopOpener desktop;
-    DBusSleepInhibitor sleepInhibitor(texts::programRunning);
+    DBusSleepInhibitor sleepInhibitor(texts::programRunning());
     Program program(messages, desktop, sleepInhibitor);
     messages.setParentWindow(&program.form);
     SessionEnd sessionEnd(app, program.form);

@@ -1,64 +1,116 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // Every text the program shows, in one place. \r breaks a line as the
-// message boxes have always broken them.
+// message boxes have always broken them. Each is asked of Qt's translations
+// (context "texts") with the Russian text, the program's own language, as
+// its source; without a translation the Russian text is shown.
 namespace texts {
 
 // Window and controls.
-inline const QString windowCaption = QStringLiteral("  Velmora v2.1");
-inline const QString placeholder = QStringLiteral("перетащите сюда имя файла");
-inline const QString programRunning = QStringLiteral("Программа запущена");
-inline const QString startAfter = QStringLiteral("Запустить через              часов");
-inline const QString timer = QStringLiteral("Timer");
-inline const QString delayLeft = QStringLiteral("До старта осталось  %1:%2:%3");
-inline const QString play = QStringLiteral("Play");
-inline const QString stop = QStringLiteral("Стоп");
-inline const QString start = QStringLiteral("Старт");
-inline const QString next = QStringLiteral("Следующий");
-inline const QString muteInPausesDesigned = QStringLiteral("В паузах устанавливать громкость на минимум");
-inline const QString muteInPauses = QStringLiteral("Выключать звук в паузах");
-inline const QString keepSoundInPauses = QStringLiteral("НЕ выключать звук в паузах");
-inline const QString displayOn = QStringLiteral("Индикация включена");
-inline const QString displayOff = QStringLiteral("Индикация выключена");
-inline const QString checkBoxIn = QStringLiteral("CheckBoxIn");
-inline const QString aboutTitle = QStringLiteral("Velmora v2.1");
-inline const QString aboutAuthors = QStringLiteral("Авторы: команда Velmora");
-inline const QString aboutRights = QStringLiteral("2026, все права защищены");
-inline const QString aboutWeb = QStringLiteral("www.velmora.example");
-inline const QString aboutMail = QStringLiteral("velmora@velmora.example");
+// The product's name and version read alike in every language.
+inline QString windowCaption() { return QStringLiteral("  Velmora v2.1"); }
+// An empty slot's name field shows the placeholder in the user's language,
+// but the settings file keeps it in the program's own, so that a set-up
+// reads the same whatever language wrote it.
+inline constexpr char placeholderSource[] = QT_TRANSLATE_NOOP("texts", "перетащите сюда имя файла");
+inline QString placeholder() { return QCoreApplication::translate("texts", placeholderSource); }
+inline QString storedPlaceholder() { return QString::fromUtf8(placeholderSource); }
+inline QString programRunning() { return QCoreApplication::translate("texts", "Программа запущена"); }
+inline QString startAfter() { return QCoreApplication::translate("texts", "Запустить через              часов"); }
+inline QString timer() { return QCoreApplication::translate("texts", "Timer"); }
+inline QString delayLeft() { return QCoreApplication::translate("texts", "До старта осталось  %1:%2:%3"); }
+inline QString play() { return QCoreApplication::translate("texts", "Play"); }
+inline QString stop() { return QCoreApplication::translate("texts", "Стоп"); }
+inline QString start() { return QCoreApplication::translate("texts", "Старт"); }
+inline QString next() { return QCoreApplication::translate("texts", "Следующий"); }
+inline QString muteInPausesDesigned()
+{
+    return QCoreApplication::translate("texts", "В паузах устанавливать громкость на минимум");
+}
+inline QString muteInPauses() { return QCoreApplication::translate("texts", "Выключать звук в паузах"); }
+inline QString keepSoundInPauses() { return QCoreApplication::translate("texts", "НЕ выключать звук в паузах"); }
+inline QString displayOn() { return QCoreApplication::translate("texts", "Индикация включена"); }
+inline QString displayOff() { return QCoreApplication::translate("texts", "Индикация выключена"); }
+// The designer's name of the box, clipped by its width to nothing a reader
+// reads.
+inline QString checkBoxIn() { return QStringLiteral("CheckBoxIn"); }
+// The name and version, as in the caption.
+inline QString aboutTitle() { return QStringLiteral("Velmora v2.1"); }
+inline QString aboutAuthors() { return QCoreApplication::translate("texts", "Авторы: команда Velmora"); }
+inline QString aboutRights() { return QCoreApplication::translate("texts", "2026, все права защищены"); }
+// Addresses, the same in every language.
+inline QString aboutWeb() { return QStringLiteral("www.velmora.example"); }
+inline QString aboutMail() { return QStringLiteral("velmora@velmora.example"); }
 
 // Hints.
-inline const QString fileListHint =
-    QStringLiteral("Перетащите в правую панель  или дублеклик для того что бы прослушать.");
-inline const QString playHint = QStringLiteral("Играть выбранный файл");
-inline const QString startHint = QStringLiteral("Запуск Velmora");
-inline const QString nextHint = QStringLiteral("Перейти к следующая установке");
-inline const QString levelHint = QStringLiteral("Уровень громкости воспроизведения");
-inline const QString pauseHint = QStringLiteral("Пауза (в минутах)");
-inline const QString playerGaugeHint = QStringLiteral(" Индикатор плеера");
-inline const QString timerGaugeHint = QStringLiteral(" Индикатор таймера");
-inline const QString muteBoxHint =
-    QStringLiteral("Если Вы будете использовать CD или MP3 плеер - # флажек следует снять.");
-inline const QString bannerHint = QStringLiteral("Открыть справочную информацию");
+inline QString fileListHint()
+{
+    return QCoreApplication::translate("texts", "Перетащите в правую панель  или дублеклик для того что бы прослушать.");
+}
+inline QString playHint() { return QCoreApplication::translate("texts", "Играть выбранный файл"); }
+inline QString startHint() { return QCoreApplication::translate("texts", "Запуск Velmora"); }
+inline QString nextHint() { return QCoreApplication::translate("texts", "Перейти к следующая установке"); }
+inline QString levelHint() { return QCoreApplication::translate("texts", "Уровень громкости воспроизведения"); }
+inline QString pauseHint() { return QCoreApplication::translate("texts", "Пауза (в минутах)"); }
+inline QString playerGaugeHint() { return QCoreApplication::translate("texts", " Индикатор плеера"); }
+inline QString timerGaugeHint() { return QCoreApplication::translate("texts", " Индикатор таймера"); }
+inline QString muteBoxHint()
+{
+    return QCoreApplication::translate("texts", "Если Вы будете использовать CD или MP3 плеер - # флажек следует снять.");
+}
+inline QString bannerHint() { return QCoreApplication::translate("texts", "Открыть справочную информацию"); }
 // Kept by the adjuster, which never shows hints.
-inline const QString pauseAdjusterHint = QStringLiteral("Длительность задержки ");
-inline const QString levelAdjusterHint = QStringLiteral("Уровень громкости ");
+inline QString pauseAdjusterHint() { return QCoreApplication::translate("texts", "Длительность задержки "); }
+inline QString levelAdjusterHint() { return QCoreApplication::translate("texts", "Уровень громкости "); }
 
 // Messages.
-inline const QString alreadyRunning = QStringLiteral(
-    "программа уже запущена\rесли это не так - удалите в директории программы файл \"flag.zt\"");
-inline const QString fileNotFound = QStringLiteral("Файл \"%1\" не найден.");
-inline const QString fileDamaged = QStringLiteral("Файл %1 испорчен. Операция остановлена.");
-inline const QString replacePlaceholders =
-    QStringLiteral("Замените все надписи \"перетащите сюда имя файла\"\r на имена файлов или сотрите.");
-inline const QString slotFileNotFound = QStringLiteral("Файл \"%1\" не найден. Операция остановлена.");
-inline const QString settingsMissing = QStringLiteral("Файл zt.cfg не найден");
-inline const QString helpNotOpened = QStringLiteral("Не получилось. Похоже - нет нужного файла.");
-inline const QString helpMissing = QStringLiteral("Не получилось. Похоже - нет файла \"2.htm\"");
-inline const QString webAddressClicked =
-    QStringLiteral("Получилось! Попал! - Молодец! 8)\r\nможет мануал почитаешь?");
-inline const QString mailAddressClicked = QStringLiteral("А не работает... 8(");
+inline QString alreadyRunning()
+{
+    return QCoreApplication::translate("texts", "программа уже запущена\rесли это не так - удалите в директории программы файл \"flag.zt\"");
+}
+inline QString fileNotFound() { return QCoreApplication::translate("texts", "Файл \"%1\" не найден."); }
+inline QString fileDamaged() { return QCoreApplication::translate("texts", "Файл %1 испорчен. Операция остановлена."); }
+inline QString replacePlaceholders()
+{
+    return QCoreApplication::translate("texts", "Замените все надписи \"перетащите сюда имя файла\"\r на имена файлов или сотрите.");
+}
+inline QString slotFileNotFound()
+{
+    return QCoreApplication::translate("texts", "Файл \"%1\" не найден. Операция остановлена.");
+}
+inline QString settingsMissing() { return QCoreApplication::translate("texts", "Файл zt.cfg не найден"); }
+inline QString helpNotOpened()
+{
+    return QCoreApplication::translate("texts", "Не получилось. Похоже - нет нужного файла.");
+}
+inline QString helpMissing()
+{
+    return QCoreApplication::translate("texts", "Не получилось. Похоже - нет файла \"2.htm\"");
+}
+inline QString webAddressClicked()
+{
+    return QCoreApplication::translate("texts", "Получилось! Попал! - Молодец! 8)\r\nможет мануал почитаешь?");
+}
+inline QString mailAddressClicked() { return QCoreApplication::translate("texts", "А не работает... 8("); }
+
+// What assistive technology says each control is for.
+inline QString slotFileName(int slot) { return QCoreApplication::translate("texts", "Ячейка %1: звуковой файл").arg(slot); }
+inline QString slotPause(int slot) { return QCoreApplication::translate("texts", "Ячейка %1: пауза в минутах").arg(slot); }
+inline QString slotLevel(int slot) { return QCoreApplication::translate("texts", "Ячейка %1: уровень громкости").arg(slot); }
+inline QString startDelayHours() { return QCoreApplication::translate("texts", "Задержка старта в часах"); }
+inline QString driveBox() { return QCoreApplication::translate("texts", "Диск"); }
+inline QString folderList() { return QCoreApplication::translate("texts", "Папки"); }
+inline QString fileList() { return QCoreApplication::translate("texts", "Звуковые файлы"); }
+inline QString adjuster() { return QCoreApplication::translate("texts", "Регулятор выбранной паузы или громкости"); }
+inline QString playProgress() { return QCoreApplication::translate("texts", "Ход воспроизведения"); }
+inline QString countdownProgress() { return QCoreApplication::translate("texts", "Ход отсчёта времени"); }
+inline QString pauseCountdown() { return QCoreApplication::translate("texts", "Отсчёт паузы"); }
+inline QString runStatus() { return QCoreApplication::translate("texts", "Состояние и отсчёт до старта"); }
+inline QString banner() { return QCoreApplication::translate("texts", "Справка"); }
+// The file list's menu: a file reaches a slot without dragging.
+inline QString putIntoSlot(int slot) { return QCoreApplication::translate("texts", "Поместить в ячейку &%1").arg(slot); }
 
 } // namespace texts

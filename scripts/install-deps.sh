@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config clang libclang-rt-14-dev
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    # lupdate and lrelease for the program's translations, and Qt's own.
+    qt6-l10n-tools qt6-translations-l10n
     fonts-liberation
     libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
@@ -21,6 +23,9 @@ packages=(
     libsm-dev libice-dev
     gstreamer1.0-tools
     dbus-daemon dbus-session-bus-common
+    # Tests only: the desktop's accessibility bus, and the Python client that
+    # reads the window over it as a screen reader does.
+    at-spi2-core python3-pyatspi
     # Tests only: encoders that make the sound-format corpus, and sound
     # files that Debian itself ships.
     sox ffmpeg alsa-utils sound-theme-freedesktop

@@ -5,6 +5,7 @@
 
 #include "ui/drag_tracker.h"
 #include "ui/file_browser.h"
+#include "ui/file_list_actions.h"
 #include "ui/list_drag_start.h"
 #include "ui/name_field.h"
 
@@ -35,6 +36,13 @@ void TForm1::connectDragAndDrop()
                 [this, field](const QPoint &globalPos) { handle([&] { EF1MouseDown(field, globalPos); }); });
     }
     new ListDragStart(FileListBox1, [this](const QPoint &globalPos) { m_drag->begin(FileListBox1, globalPos); });
+    // Without dragging, a file reaches a slot through the list's menu, as a
+    // drop of the list on that slot.
+    new FileListActions(FileListBox1, SlotCount,
+                        {.fileName = [this] { return FileBrowser1->fileName(); },
+                         .putIntoSlot = [this](int slot) {
+                             handle([&] { EF1DragDrop(EF[slot - 1], FileListBox1); });
+                         }});
     // Drops come only from inside the window: no edit takes text dragged
     // from other programs.
     for (QLineEdit *edit : findChildren<QLineEdit *>())

@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
+#include <QPixmap>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +28,15 @@ QListWidgetItem *addRow(QListWidget *list, const QString &text, const QString &p
     item->setData(Qt::UserRole, path);
     item->setSizeHint(QSize(-1, rowHeight));
     return item;
+}
+
+// Keeps the icon's room in a row until the icon itself is known, so that the
+// names do not move when it arrives.
+QIcon blankIcon(const QSize &size)
+{
+    QPixmap blank(size);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
 }
 
 QString joined(const QString &folder, const QString &name)
@@ -55,6 +67,11 @@ FileBrowser::FileBrowser(QComboBox *drives, QListWidget *folders, QListWidget *f
 {
     m_files->setSelectionMode(QAbstractItemView::SingleSelection);
     m_files->setIconSize(QSize(rowHeight - 2, rowHeight - 2));
+    // The style finds its file icon in the desktop's icon theme, a search
+    // that cost the window's first appearance more than all the rest of the
+    // file list: the rows wait for it until the list has been painted.
+    m_fileIcon = blankIcon(m_files->iconSize());
+    m_files->viewport()->installEventFilter(this);
     m_folders->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_drives, &QComboBox::activated, this, [this](int index) {
         runHandler(m_messages, [&] { chooseDrive(index); });
@@ -63,6 +80,22 @@ FileBrowser::FileBrowser(QComboBox *drives, QListWidget *folders, QListWidget *f
         const QString path = item->data(Qt::UserRole).toString();
         runHandler(m_messages, [&] { enterFolder(path); });
     });
+}
+
+bool FileBrowser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &FileBrowser::showFileIcons);
+    }
+    return false;
+}
+
+void FileBrowser::showFileIcons()
+{
+    m_fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    for (int row = 0; row < m_files->count(); ++row)
+        m_files->item(row)->setIcon(m_fileIcon);
 }
 
 void FileBrowser::showWorkingDirectory()
@@ -152,7 +185,6 @@ void FileBrowser::fillFolders()
 void FileBrowser::fillFiles()
 {
     m_files->clear();
-    const QIcon fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
     // Read from the bytes on disk: a name in Windows-1251 is shown as such
     // instead of being left out.
     QStringList waves;
@@ -161,7 +193,7 @@ void FileBrowser::fillFiles()
             waves << name;
     }
     for (const QString &name : visibleSorted(waves)) {
-        auto *item = new QListWidgetItem(fileIcon, name, m_files);
+        auto *item = new QListWidgetItem(m_fileIcon, name, m_files);
         item->setSizeHint(QSize(-1, rowHeight));
     }
 }

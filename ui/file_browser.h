@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QListWidget>
 #include <QMap>
 #include <QObject>
@@ -29,7 +30,11 @@ public:
     // then the lists stay where they were.
     void enterFolder(const QString &path);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void showFileIcons();
     void chooseDrive(int index);
     void fillDrives();
     void fillFolders();
@@ -41,6 +46,8 @@ private:
     QListWidget *m_files;
     Messages &m_messages;
     QString m_folder;
+    // Blank until the list has first been painted.
+    QIcon m_fileIcon;
     // Each volume remembers the folder last shown on it, as drives do.
     QMap<QString, QString> m_folderOnDrive;
 };

@@ -39,14 +39,14 @@ void TForm1::Help21Click()
     // directory; after browsing elsewhere this usually fails and the start
     // directory's copy, asked for on the release, opens instead.
     if (!m_services.desktop.open(QFileInfo(helpDocument).absoluteFilePath()))
-        m_services.messages.showMessage(texts::helpNotOpened);
+        m_services.messages.showMessage(texts::helpNotOpened());
 }
 
 void TForm1::Image1MouseUp()
 {
     Panel6->hide();
     if (!m_services.desktop.open(StartDir + u'/' + helpDocument))
-        m_services.messages.showMessage(texts::helpMissing);
+        m_services.messages.showMessage(texts::helpMissing());
 }
 
 void TForm1::Image1MouseMove()
@@ -61,12 +61,12 @@ void TForm1::FormMouseMove()
 
 void TForm1::Label10Click()
 {
-    m_services.messages.showMessage(texts::webAddressClicked);
+    m_services.messages.showMessage(texts::webAddressClicked());
     Panel6->hide();
 }
 
 void TForm1::Label2Click()
 {
-    m_services.messages.showMessage(texts::mailAddressClicked);
+    m_services.messages.showMessage(texts::mailAddressClicked());
     Panel6->hide();
 }

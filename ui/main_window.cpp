@@ -1,8 +1,8 @@
 #include "ui/main_window.h"
 
 #include "platform/handler_edge.h"
-#include "resources/artwork.h"
 #include "resources/texts.h"
+#include "ui/accessible_names.h"
 #include "ui/anchor_layout.h"
 #include "ui/design_font.h"
 #include "ui/file_browser.h"
@@ -147,8 +147,8 @@ TForm1::TForm1(Services services, QWidget *parent)
       m_run(*this, services.timers, services.media, services.volume, services.sleep)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(texts::windowCaption);
-    setWindowIcon(QPixmap::fromImage(iconPicture()));
+    setWindowTitle(texts::windowCaption());
+    setWindowIcon(QPixmap(QStringLiteral(":/pictures/velmora.png")));
     setFont(sansSerif(11));
     colourise(this, blue, Qt::black);
     resize(designedWidth, designedHeight);
@@ -161,6 +161,7 @@ TForm1::TForm1(Services services, QWidget *parent)
     }
     buildControls();
     setTabOrder();
+    nameForAssistiveTechnology(*this);
     connectDragAndDrop();
     connectValueAdjuster();
     connectHelpBanner();
@@ -190,16 +191,16 @@ void TForm1::buildControls()
     window->place(DriveComboBox1, {6, 5, 250, 22});
     window->place(DirectoryListBox1, {6, 30, 250, 61});
     window->place(FileListBox1, {6, 96, 250, 165});
-    FileListBox1->setToolTip(texts::fileListHint);
+    FileListBox1->setToolTip(texts::fileListHint());
     FileBrowser1 = new FileBrowser(DriveComboBox1, DirectoryListBox1, FileListBox1, m_services.messages);
     runHandler(m_services.messages, [this] { FileBrowser1->showWorkingDirectory(); });
 
-    Button1 = make<QPushButton>("Button1", this, texts::play);
+    Button1 = make<QPushButton>("Button1", this, texts::play());
     Button1->setFont(arial(13, {.bold = true, .fixedPitch = true}));
     keepDesktopLook(Button1);
     setTextColour(Button1, yellow);
     Button1->setCursor(Qt::PointingHandCursor);
-    Button1->setToolTip(texts::playHint);
+    Button1->setToolTip(texts::playHint());
     window->place(Button1, {315, 24, 250, 20});
     connect(Button1, &QPushButton::clicked, this, [this] { handle(&TForm1::Button1Click); });
     connect(FileListBox1, &QListWidget::itemDoubleClicked, this, [this] { handle(&TForm1::Button1Click); });
@@ -207,11 +208,11 @@ void TForm1::buildControls()
     Panel1 = make<Panel>("Panel1", this, Panel::Border::Bevelled, highlight());
     window->place(Panel1, {260, 63, 366, 29}, Anchor::Stretch);
     auto *status = new AnchorLayout(Panel1, 366);
-    Label3 = makeLabel("Label3", Panel1, texts::programRunning, sansSerif(21), red);
+    Label3 = makeLabel("Label3", Panel1, texts::programRunning(), sansSerif(21), red);
     Label3->setAlignment(Qt::AlignCenter);
     Label3->hide();
     status->place(Label3, {2, 2, 324, 23});
-    StaticText1 = makeLabel("StaticText1", Panel1, texts::startAfter, sansSerif(16), yellow);
+    StaticText1 = makeLabel("StaticText1", Panel1, texts::startAfter(), sansSerif(16), yellow);
     colourise(StaticText1, navy, yellow);
     status->place(StaticText1, {84, 3, 232, 24});
     SEzad = make<SpinField>("SEzad", Panel1, 24, 0, 1);
@@ -221,17 +222,17 @@ void TForm1::buildControls()
 
     Panel2 = make<Panel>("Panel2", this, Panel::Border::Single, highlight());
     window->place(Panel2, {532, 96, 72, 22}, Anchor::Stretch);
-    Label1 = makeLabel("Label1", Panel2, texts::timer, arial(16, {.bold = true}), red);
+    Label1 = makeLabel("Label1", Panel2, texts::timer(), arial(16, {.bold = true}), red);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setGeometry(5, 0, 43, 19);
 
-    Button2 = make<QPushButton>("Button2", this, texts::stop);
+    Button2 = make<QPushButton>("Button2", this, texts::stop());
     keepDesktopLook(Button2);
     window->place(Button2, {352, 97, 86, 21});
     connect(Button2, &QPushButton::clicked, this, [this] { handle(&TForm1::Button2Click); });
-    Button3 = make<QPushButton>("Button3", this, texts::start);
+    Button3 = make<QPushButton>("Button3", this, texts::start());
     keepDesktopLook(Button3);
-    Button3->setToolTip(texts::startHint);
+    Button3->setToolTip(texts::startHint());
     window->place(Button3, {261, 97, 86, 21});
     connect(Button3, &QPushButton::clicked, this, [this] { handle(&TForm1::Button3Click); });
 
@@ -241,19 +242,19 @@ void TForm1::buildControls()
     window->place(Panel3, {4, 266, 621, 52}, Anchor::Stretch);
     auto *gauges = new AnchorLayout(Panel3, 621);
     Gauge1 = make<Gauge>("Gauge1", Panel3, red, activeCaption());
-    Gauge1->setToolTip(texts::playerGaugeHint);
+    Gauge1->setToolTip(texts::playerGaugeHint());
     gauges->place(Gauge1, {9, 9, 603, 13}, Anchor::Stretch);
     Gauge2 = make<Gauge>("Gauge2", Panel3, lime, activeCaption());
-    Gauge2->setToolTip(texts::timerGaugeHint);
+    Gauge2->setToolTip(texts::timerGaugeHint());
     gauges->place(Gauge2, {9, 30, 603, 13}, Anchor::Stretch);
 
     Panel4 = make<Panel>("Panel4", this, Panel::Border::Bevelled, highlight());
     window->place(Panel4, {3, 323, 622, 37}, Anchor::Stretch);
     auto *options = new AnchorLayout(Panel4, 622);
     const QFont optionFont = arial(15, {.bold = true, .underline = true});
-    Lgvp = makeLabel("Lgvp", Panel4, texts::muteInPausesDesigned, optionFont, teal);
+    Lgvp = makeLabel("Lgvp", Panel4, texts::muteInPausesDesigned(), optionFont, teal);
     options->place(Lgvp, {56, 8, 343, 18}, Anchor::FollowRight);
-    Label4 = makeLabel("Label4", Panel4, texts::displayOn, optionFont, teal);
+    Label4 = makeLabel("Label4", Panel4, texts::displayOn(), optionFont, teal);
     options->place(Label4, {442, 9, 161, 18}, Anchor::FollowRight);
     CheckBox1 = make<QCheckBox>("CheckBox1", Panel4);
     CheckBox1->setFont(designFont(FontFamily::SansSerif, 16, {.bold = true, .underline = true}));
@@ -261,9 +262,9 @@ void TForm1::buildControls()
     setTextColour(CheckBox1, red);
     CheckBox1->setChecked(true);
     CheckBox1->setCursor(Qt::PointingHandCursor);
-    CheckBox1->setToolTip(texts::muteBoxHint);
+    CheckBox1->setToolTip(texts::muteBoxHint());
     options->place(CheckBox1, {31, 11, 21, 17}, Anchor::FollowRight);
-    CheckBox2 = make<QCheckBox>("CheckBox2", Panel4, texts::checkBoxIn);
+    CheckBox2 = make<QCheckBox>("CheckBox2", Panel4, texts::checkBoxIn());
     keepDesktopLook(CheckBox2);
     CheckBox2->setCursor(Qt::PointingHandCursor);
     options->place(CheckBox2, {418, 11, 17, 17}, Anchor::FollowRight);
@@ -274,41 +275,41 @@ void TForm1::buildControls()
     Panel5 = make<Panel>("Panel5", this, Panel::Border::Single, blue);
     window->place(Panel5, {260, 5, 366, 55}, Anchor::Stretch);
     Image1 = make<QLabel>("Image1", Panel5);
-    Image1->setPixmap(QPixmap::fromImage(bannerPicture()));
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/banner.png")));
     Image1->setScaledContents(true);
     Image1->setCursor(Qt::PointingHandCursor);
-    Image1->setToolTip(texts::bannerHint);
+    Image1->setToolTip(texts::bannerHint());
     (new AnchorLayout(Panel5, 366))->place(Image1, {1, 1, 364, 53}, Anchor::Stretch);
 
     // The about panel lies above everything else while it is shown.
     Panel6 = make<Panel>("Panel6", this, Panel::Border::Bevelled, QApplication::palette().color(QPalette::Window));
     window->place(Panel6, {123, 100, 440, 139});
     Panel6->hide();
-    Label7 = makeLabel("Label7", Panel6, texts::aboutTitle, sansSerif(16, {.bold = true}));
+    Label7 = makeLabel("Label7", Panel6, texts::aboutTitle(), sansSerif(16, {.bold = true}));
     Label7->setGeometry(36, 11, 169, 20);
-    Label8 = makeLabel("Label8", Panel6, texts::aboutAuthors, sansSerif(11));
+    Label8 = makeLabel("Label8", Panel6, texts::aboutAuthors(), sansSerif(11));
     Label8->setGeometry(34, 44, 335, 13);
-    Label9 = makeLabel("Label9", Panel6, texts::aboutRights, sansSerif(11));
+    Label9 = makeLabel("Label9", Panel6, texts::aboutRights(), sansSerif(11));
     Label9->setGeometry(35, 64, 146, 13);
     Panel7 = make<Panel>("Panel7", Panel6, Panel::Border::Bevelled, QApplication::palette().color(QPalette::Window));
     Panel7->setGeometry(15, 99, 409, 28);
     const QFont linkFont = sansSerif(13, {.underline = true});
-    Label10 = makeLabel("Label10", Panel7, texts::aboutWeb, linkFont, blue);
+    Label10 = makeLabel("Label10", Panel7, texts::aboutWeb(), linkFont, blue);
     Label10->setGeometry(26, 7, 192, 16);
-    Label2 = makeLabel("Label2", Panel7, texts::aboutMail, linkFont, blue);
+    Label2 = makeLabel("Label2", Panel7, texts::aboutMail(), linkFont, blue);
     Label2->setGeometry(248, 7, 137, 16);
 }
 
 void TForm1::buildSlotRows(AnchorLayout &window)
 {
-    Button4 = make<QPushButton>("Button4", this, texts::next);
+    Button4 = make<QPushButton>("Button4", this, texts::next());
     keepDesktopLook(Button4);
-    Button4->setToolTip(texts::nextHint);
+    Button4->setToolTip(texts::nextHint());
     connect(Button4, &QPushButton::clicked, this, [this] { handle(&TForm1::Button4Click); });
 
     const QFont nameFont = arial(13);
     for (int i = 0; i < SlotCount; ++i) {
-        auto *name = new NameField(texts::placeholder, this);
+        auto *name = new NameField(texts::placeholder(), this);
         EF[i] = name;
         EF[i]->setObjectName(numbered("EF", i));
         EF[i]->setFont(nameFont);
@@ -317,7 +318,7 @@ void TForm1::buildSlotRows(AnchorLayout &window)
         connect(name, &NameField::doubleClicked, this, [this, name] { handle([this, name] { EF1DblClick(name); }); });
     }
     window.place(Button4, {443, 97, 86, 21});
-    SEv = makeSpinColumn(window, {"SEv", 8, 4, texts::levelHint, 572, 33});
+    SEv = makeSpinColumn(window, {"SEv", 8, 4, texts::levelHint(), 572, 33});
     SB1 = make<QScrollBar>("SB1", this, Qt::Vertical);
     keepDesktopLook(SB1);
     SB1->setRange(0, 100);
@@ -325,7 +326,7 @@ void TForm1::buildSlotRows(AnchorLayout &window)
     SB1->setPageStep(1);
     SB1->setFocusPolicy(Qt::StrongFocus);
     window.place(SB1, {609, 96, 16, 163}, Anchor::FollowRight);
-    ET = makeSpinColumn(window, {"ET", 60, 6, texts::pauseHint, 533, 38});
+    ET = makeSpinColumn(window, {"ET", 60, 6, texts::pauseHint(), 533, 38});
 }
 
 std::array<SpinField *, TForm1::SlotCount> TForm1::makeSpinColumn(AnchorLayout &window, const SpinColumn &column)
@@ -346,8 +347,8 @@ void TForm1::setTabOrder()
 {
     QList<QWidget *> order = {DriveComboBox1, DirectoryListBox1, FileListBox1, Button1, Button2, Button3, Button4};
     for (int i = 0; i < SlotCount; ++i)
-        order << EF[i] << ET[i]->edit() << SEv[i]->edit();
-    order << SB1 << SEzad->edit() << CheckBox1 << CheckBox2;
+        order << EF[i] << ET[i] << SEv[i];
+    order << SB1 << SEzad << CheckBox1 << CheckBox2;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -392,10 +393,10 @@ void TForm1::closeEvent(QCloseEvent *event)
 
 void TForm1::CheckBox1Click()
 {
-    setLabelText(Lgvp, CheckBox1->isChecked() ? texts::muteInPauses : texts::keepSoundInPauses);
+    setLabelText(Lgvp, CheckBox1->isChecked() ? texts::muteInPauses() : texts::keepSoundInPauses());
 }
 
 void TForm1::CheckBox2Click()
 {
-    setLabelText(Label4, CheckBox2->isChecked() ? texts::displayOff : texts::displayOn);
+    setLabelText(Label4, CheckBox2->isChecked() ? texts::displayOff() : texts::displayOn());
 }

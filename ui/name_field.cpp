@@ -4,6 +4,9 @@
 
 NameField::NameField(const QString &text, QWidget *parent) : QLineEdit(text, parent)
 {
+    // A right press drags the name; the Menu key opens no edit menu either,
+    // so the field behaves alike from the mouse and the keyboard.
+    setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 void NameField::mousePressEvent(QMouseEvent *event)

@@ -98,7 +98,10 @@ SpinField::SpinField(int maximum, int value, int maxTypedChars, QWidget *parent)
       m_up(new QToolButton(this)),
       m_down(new QToolButton(this))
 {
+    // Ordered in the tab chain as one control: the field takes Tab as its
+    // text box does, and hands the focus on to it.
     setFocusProxy(m_edit);
+    setFocusPolicy(m_edit->focusPolicy());
     m_edit->setTextMargins(0, 0, arrowWidth, 0);
     for (auto [button, arrow, delta] : {std::tuple{m_up, Qt::UpArrow, +1}, std::tuple{m_down, Qt::DownArrow, -1}}) {
         button->setArrowType(arrow);

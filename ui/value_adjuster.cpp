@@ -31,12 +31,12 @@ void TForm1::connectValueAdjuster()
 
 void TForm1::ET1MouseUp(SpinField *sender)
 {
-    attachAdjuster(sender, pauseLargeStep, texts::pauseAdjusterHint);
+    attachAdjuster(sender, pauseLargeStep, texts::pauseAdjusterHint());
 }
 
 void TForm1::SEv1MouseUp(SpinField *sender)
 {
-    attachAdjuster(sender, levelLargeStep, texts::levelAdjusterHint);
+    attachAdjuster(sender, levelLargeStep, texts::levelAdjusterHint());
 }
 
 void TForm1::attachAdjuster(SpinField *field, int largeStep, const QString &hint)

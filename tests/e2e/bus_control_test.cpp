@@ -224,8 +224,8 @@ TEST_F(DrivenFromOutside, AStartWithAnUnfilledSlotIsRefusedWithTheBoxsTextAndNoB
         QString expected;
     };
     const Case cases[] = {
-        {"a slot that still asks for a file", 2, texts::placeholder, texts::replacePlaceholders},
-        {"an empty slot", 3, QString(), texts::slotFileNotFound.arg(QString())},
+        {"a slot that still asks for a file", 2, texts::storedPlaceholder(), texts::replacePlaceholders()},
+        {"an empty slot", 3, QString(), texts::slotFileNotFound().arg(QString())},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,6 +246,40 @@ TEST_F(DrivenFromOutside, AStartWithAnUnfilledSlotIsRefusedWithTheBoxsTextAndNoB
         ASSERT_EQ(program.waitForExit(60s), 0);
     }
     EXPECT_TRUE(sleepServices.calls().isEmpty()) << "no run began";
+}
+
+// The program speaks the user's language: English when their languages ask
+// for it before Russian, its own Russian otherwise. The settings file keeps
+// an empty slot's placeholder in Russian, and every language refuses it.
+TEST_F(DrivenFromOutside, TheRefusalOfAStartComesInTheUsersLanguage)
+{
+    const QString english = QStringLiteral("Replace every \"drag a file here\"\rwith a file name, or clear it.");
+    struct Case {
+        const char *name;
+        std::vector<std::string> environment;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"English", {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=en_US.UTF-8"}, english},
+        {"English before Russian", {"LANGUAGE=de:en:ru", "LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"}, english},
+        {"Russian", {"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"}, texts::replacePlaceholders()},
+        {"the C locale", {"LANGUAGE=", "LC_ALL=C", "LC_MESSAGES=", "LANG="}, texts::replacePlaceholders()},
+    };
+    const QStringList ring = ringIn(startDir.path());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QStringList files = ring;
+        files[1] = texts::storedPlaceholder();
+        writeFile(dir.filePath("ZT.cfg"), setUp(0, files));
+        ChildProcess &program = launch({VELMORA_BINARY}, dir.path(), c.environment);
+        ASSERT_TRUE(waitForName(program, service));
+        const QDBusMessage reply = call("Start");
+        EXPECT_EQ(reply.errorName(), "org.velmora.Velmora.Error.Refused");
+        EXPECT_EQ(reply.errorMessage(), c.expected);
+        ::kill(program.pid(), SIGTERM);
+        ASSERT_EQ(program.waitForExit(60s), 0);
+    }
 }
 
 TEST_F(DrivenFromOutside, ACopyInAnotherDirectoryTakesTheLowestFreeNameOfItsOwn)

@@ -54,6 +54,9 @@ else
     echo '<html><body>help</body></html>' >"$installed_help"
 fi
 
+cmp "$source/resources/2.en.htm" "$prefix/share/velmora/2.en.htm" || fail "the English help document is not installed as it is"
+[ -f "$prefix/share/velmora/translations/velmora_en.qm" ] || fail "no English translation installed"
+
 icon=$prefix/share/icons/hicolor/32x32/apps/velmora.png
 [ -f "$icon" ] || fail "no icon"
 [ "$(od -An -tx1 -N8 "$icon" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "the icon is no PNG"

@@ -1,11 +1,15 @@
 #include "app/file_existence.h"
 #include "tests/support/form_fixture.h"
 #include "tests/support/raw_name.h"
+#include "tests/support/wait.h"
 #include "ui/file_browser.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
+#include <QStyle>
 #include <QTest>
 
 namespace {
@@ -19,6 +23,17 @@ struct FileBrowsing : FormFixture {
         for (int i = 0; i < list->count(); ++i)
             texts << list->item(i)->text();
         return texts;
+    }
+
+    static QImage picture(const QIcon &icon) { return icon.pixmap(14).toImage(); }
+
+    bool everyFileRowShows(const QIcon &icon) const
+    {
+        for (int i = 0; i < form->FileListBox1->count(); ++i) {
+            if (picture(form->FileListBox1->item(i)->icon()) != picture(icon))
+                return false;
+        }
+        return form->FileListBox1->count() > 0;
     }
 };
 
@@ -109,6 +124,25 @@ TEST_F(FileBrowsing, VolumesStandForDrivesWithTheRootFirst)
 {
     ASSERT_GE(form->DriveComboBox1->count(), 1);
     EXPECT_EQ(form->DriveComboBox1->itemText(0), "/");
+}
+
+// The icon theme's search is left until the window has appeared; rows keep
+// the icon's room meanwhile, and every later folder's rows have the icon.
+TEST_F(FileBrowsing, FileRowsGetTheStyleFileIconOnceTheListHasBeenPainted)
+{
+    using namespace std::chrono_literals;
+    touch(QStringLiteral("a.wav"));
+    QDir().mkdir(startDir.file("inner"));
+    QFile(startDir.file("inner/b.wav")).open(QIODevice::WriteOnly);
+    const QIcon fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+    form->FileBrowser1->enterFolder(startDir.path());
+    ASSERT_FALSE(everyFileRowShows(fileIcon));
+    EXPECT_EQ(form->FileListBox1->item(0)->icon().actualSize(QSize(14, 14)), QSize(14, 14));
+
+    form->show();
+    EXPECT_TRUE(waitUntil([&] { return everyFileRowShows(fileIcon); }, 5s));
+    form->FileBrowser1->enterFolder(startDir.file("inner"));
+    EXPECT_TRUE(everyFileRowShows(fileIcon));
 }
 
 } // namespace

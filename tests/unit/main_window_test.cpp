@@ -4,6 +4,7 @@
 #include "ui/panel.h"
 #include "ui/spin_field.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -175,34 +177,40 @@ TEST_F(MainWindow, BannerCoversPlayAndTheAboutPanelLiesAboveAllElse)
     EXPECT_EQ(form->windowIcon().availableSizes().value(0), QSize(32, 32));
 }
 
-TEST_F(MainWindow, TabOrderRunsAsDesignedAndFocusStartsOnTheDrives)
+// Walked with the keys themselves: the number fields hand their focus to
+// their text boxes, and a field left out of place in the focus chain still
+// takes Tab through its text box.
+TEST_F(MainWindow, TabAndShiftTabRunTheDesignedOrderAndFocusStartsOnTheDrives)
 {
     showAndActivate();
-    EXPECT_EQ(form->focusWidget(), form->DriveComboBox1);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(QApplication::focusWidget(), form->DriveComboBox1);
     QList<QWidget *> expected = {form->DriveComboBox1, form->DirectoryListBox1, form->FileListBox1,
                                  form->Button1, form->Button2, form->Button3, form->Button4};
     for (int i = 0; i < TForm1::SlotCount; ++i)
         expected << form->EF[i] << form->ET[i]->edit() << form->SEv[i]->edit();
     expected << form->SB1 << form->SEzad->edit() << form->CheckBox1 << form->CheckBox2 << form->DriveComboBox1;
 
-    QWidget *w = form->DriveComboBox1;
     for (qsizetype i = 1; i < expected.size(); ++i) {
-        do
-            w = w->nextInFocusChain();
-        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled());
-        EXPECT_EQ(w, expected[i]) << "step " << i << ": got " << w->objectName().toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "Tab " << i;
+    }
+    for (qsizetype i = expected.size() - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), expected[i]) << "Shift+Tab " << i;
     }
 }
 
 TEST_F(MainWindow, HiddenStartDelayFieldIsSkippedByTab)
 {
     showAndActivate();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     form->SEzad->hide();
     form->SB1->setFocus();
-    QWidget *next = form->SB1->nextInFocusChain();
-    while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible())
-        next = next->nextInFocusChain();
-    EXPECT_EQ(next, form->CheckBox1);
+    QTest::keyClick(form->SB1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->CheckBox1);
 }
 
 TEST_F(MainWindow, FontsAreAskedForByPixelSizeWithAMetricCompatibleFallback)

@@ -1,0 +1,224 @@
+// What the file list offers besides dragging: its menu puts the selected
+// file into a slot as a drop does, from the mouse or the keyboard, and
+// Ctrl+C copies the file's full name for a name field to take.
+#include "tests/support/form_fixture.h"
+#include "ui/file_browser.h"
+#include "ui/spin_field.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Acts on every menu that opens, once it is up; notes what each offered.
+class Menus {
+public:
+    explicit Menus(std::function<void(QMenu *)> act) : m_act(std::move(act))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || menu == m_acted)
+                return;
+            m_acted = menu;
+            ++opened;
+            offered.clear();
+            for (const QAction *action : menu->actions())
+                offered << action->text() + (action->isEnabled() ? "" : " (disabled)");
+            m_act(menu);
+        });
+        m_poll.start(0);
+    }
+
+    int opened = 0;
+    QStringList offered; // by the last one
+
+private:
+    std::function<void(QMenu *)> m_act;
+    QTimer m_poll;
+    QPointer<QMenu> m_acted;
+};
+
+// Keys reach whatever has the keyboard: the focused control, or the menu.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
+}
+
+// The Menu key as X11 delivers it: a context menu request at the pointer,
+// then the key itself.
+void pressMenuKey()
+{
+    QWidget *focused = QApplication::focusWidget();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, focused->mapFromGlobal(QCursor::pos()), QCursor::pos());
+    QApplication::sendEvent(focused, &request);
+    press(Qt::Key_Menu);
+}
+
+struct FileListActions : FormFixture {
+    void SetUp() override
+    {
+        for (const char *name : {"a.wav", "b.wav", "c.wav"})
+            QFile(startDir.file(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+        showAndActivate();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->FileBrowser1->enterFolder(startDir.path());
+        for (int i = 0; i < TForm1::SlotCount; ++i) {
+            form->EF[i]->setText(QStringLiteral("/sounds/%1.wav").arg(i + 1));
+            form->ET[i]->setValue(10 + i);
+            form->SEv[i]->setValue(i + 1);
+        }
+        before = rows();
+    }
+
+    QStringList rows() const
+    {
+        QStringList result;
+        for (int i = 0; i < TForm1::SlotCount; ++i)
+            result << form->EF[i]->text() + u'|' + form->ET[i]->text() + u'|' + form->SEv[i]->text();
+        return result;
+    }
+
+    QStringList named(int row, const QString &name) const
+    {
+        QStringList expected = before;
+        expected[row] = name + u'|' + before[row].section(u'|', 1);
+        return expected;
+    }
+
+    QListWidget *list() const { return form->FileListBox1; }
+    QPoint entry(int row) const { return list()->visualItemRect(list()->item(row)).center(); }
+    QString path(const char *name) const { return QDir(startDir.path()).absolutePath() + u'/' + QLatin1String(name); }
+
+    // The file list has the keyboard, its second entry chosen with the
+    // arrow keys.
+    void chooseSecondFileByKeys()
+    {
+        list()->setFocus();
+        press(Qt::Key_Home);
+        press(Qt::Key_Down);
+        ASSERT_EQ(form->FileBrowser1->fileName(), path("b.wav"));
+    }
+
+    QStringList before;
+};
+
+const QStringList everySlot = {"Поместить в ячейку &1", "Поместить в ячейку &2", "Поместить в ячейку &3",
+                               "Поместить в ячейку &4", "Поместить в ячейку &5", "Поместить в ячейку &6"};
+
+TEST_F(FileListActions, TheMenuPutsTheFileIntoTheChosenSlotAsADropDoes)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FileListActions &)> open;
+        std::function<void(QMenu *)> choose;
+        int slot;
+    };
+    const auto clickSlot = [](int slot) {
+        return [slot](QMenu *menu) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(slot - 1)).center());
+        };
+    };
+    const Case cases[] = {
+        {"the right button on an entry, which it selects", [](FileListActions &t) {
+             QTest::mouseClick(t.list()->viewport(), Qt::RightButton, {}, t.entry(1));
+         }, clickSlot(3), 3},
+        {"the Menu key, then the slot's digit", [](FileListActions &t) {
+             t.chooseSecondFileByKeys();
+             pressMenuKey();
+         }, [](QMenu *) { press(Qt::Key_6); }, 6},
+        {"Shift+F10, then the arrow keys and Enter", [](FileListActions &t) {
+             t.chooseSecondFileByKeys();
+             press(Qt::Key_F10, Qt::ShiftModifier);
+         }, [](QMenu *) {
+             press(Qt::Key_Down);
+             press(Qt::Key_Return);
+         }, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The offscreen platform leaves the window inactive once a menu
+        // has closed.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        for (int i = 0; i < TForm1::SlotCount; ++i)
+            form->EF[i]->setText(before[i].section(u'|', 0, 0));
+        Menus menus(c.choose);
+        c.open(*this);
+        EXPECT_EQ(menus.opened, 1);
+        EXPECT_EQ(menus.offered, everySlot);
+        EXPECT_EQ(rows(), named(c.slot - 1, path("b.wav")));
+    }
+}
+
+TEST_F(FileListActions, WithNoFileChosenTheMenuOffersNothingToTake)
+{
+    QDir(startDir.path()).mkdir("empty");
+    form->FileBrowser1->enterFolder(startDir.file("empty"));
+    list()->setFocus();
+    Menus menus([](QMenu *) {
+        press(Qt::Key_1);
+        press(Qt::Key_Escape);
+    });
+    press(Qt::Key_F10, Qt::ShiftModifier);
+    QStringList disabled;
+    for (const QString &text : everySlot)
+        disabled << text + " (disabled)";
+    EXPECT_EQ(menus.offered, disabled);
+    EXPECT_EQ(rows(), before);
+}
+
+TEST_F(FileListActions, CtrlCCopiesTheFullNameForANameFieldToTake)
+{
+    struct Case {
+        const char *name;
+        std::function<void(FileListActions &)> choose;
+        QString copied;
+    };
+    const Case cases[] = {
+        {"a file chosen", [](FileListActions &t) { t.chooseSecondFileByKeys(); }, path("b.wav")},
+        // The clipboard keeps what it held, rather than an empty name.
+        {"no file chosen", [](FileListActions &t) {
+             t.list()->setFocus();
+             t.list()->clearSelection();
+         }, "held before"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::clipboard()->setText("held before");
+        c.choose(*this);
+        press(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), c.copied);
+    }
+
+    chooseSecondFileByKeys();
+    press(Qt::Key_C, Qt::ControlModifier);
+    form->EF[4]->setFocus();
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(rows(), named(4, path("b.wav")));
+}
+
+TEST_F(FileListActions, ANameFieldOpensNoMenuOfItsOwn)
+{
+    Menus menus([](QMenu *menu) { menu->close(); });
+    form->EF[2]->setFocus();
+    pressMenuKey();
+    press(Qt::Key_F10, Qt::ShiftModifier);
+    QTest::mouseClick(form->EF[2], Qt::RightButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(menus.opened, 0);
+    EXPECT_EQ(rows(), before);
+}
+
+} // namespace
