@@ -38,7 +38,7 @@ export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data"
 tools_with() {
     local tools=$scratch/tools-$1
     mkdir -p "$tools"
-    for tool in readlink dirname mkdir cp true; do
+    for tool in readlink dirname mkdir cp tr true; do
         ln -sf "$(type -P "$tool")" "$tools/$tool"
     done
     case $1 in
