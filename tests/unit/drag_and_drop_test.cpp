@@ -1,4 +1,4 @@
-#include "tests/support/form_fixture.h"
+#include "tests/support/slot_rows_fixture.h"
 #include "ui/file_browser.h"
 #include "ui/spin_field.h"
 
@@ -14,31 +14,17 @@
 
 namespace {
 
-struct DragAndDrop : FormFixture {
+struct DragAndDrop : SlotRowsFixture {
     void SetUp() override
     {
         for (const char *name : {"a.wav", "b.wav"})
             QFile(startDir.file(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
         showAndActivate();
         form->FileBrowser1->enterFolder(startDir.path());
-        for (int i = 0; i < TForm1::SlotCount; ++i) {
-            form->EF[i]->setText(QStringLiteral("/sounds/%1.wav").arg(i + 1));
-            form->ET[i]->setValue(10 + i);
-            form->SEv[i]->setValue(i + 1);
-        }
-        before = rows();
+        fillSlots();
     }
 
-    QStringList rows() const
-    {
-        QStringList result;
-        for (int i = 0; i < TForm1::SlotCount; ++i)
-            result << form->EF[i]->text() + u'|' + form->ET[i]->text() + u'|' + form->SEv[i]->text();
-        return result;
-    }
-
-    // The rows as they were, with the names of two rows exchanged or one
-    // name replaced.
+    // The rows as filled, with the names of two rows exchanged.
     QStringList swapped(int a, int b) const
     {
         QStringList expected = before;
@@ -48,21 +34,12 @@ struct DragAndDrop : FormFixture {
         return expected;
     }
 
-    QStringList named(int row, const QString &name) const
-    {
-        QStringList expected = before;
-        expected[row] = name + u'|' + before[row].section(u'|', 1);
-        return expected;
-    }
-
     QWidget *list() const { return form->FileListBox1->viewport(); }
     QRect entryRect(int row) const { return form->FileListBox1->visualItemRect(form->FileListBox1->item(row)); }
     QPoint entry(int row) const { return entryRect(row).center(); }
     QString path(const char *name) const { return QDir(startDir.path()).absolutePath() + u'/' + QLatin1String(name); }
 
     static bool dragging() { return QApplication::overrideCursor() != nullptr; }
-
-    QStringList before;
 };
 
 TEST_F(DragAndDrop, TheFileListDragsOnlyOnceThePointerHasMovedFivePixels)

@@ -1,7 +1,7 @@
 // What the file list offers besides dragging: its menu puts the selected
 // file into a slot as a drop does, from the mouse or the keyboard, and
 // Ctrl+C copies the file's full name for a name field to take.
-#include "tests/support/form_fixture.h"
+#include "tests/support/slot_rows_fixture.h"
 #include "ui/file_browser.h"
 #include "ui/spin_field.h"
 
@@ -64,7 +64,7 @@ void pressMenuKey()
     press(Qt::Key_Menu);
 }
 
-struct FileListActions : FormFixture {
+struct FileListActions : SlotRowsFixture {
     void SetUp() override
     {
         for (const char *name : {"a.wav", "b.wav", "c.wav"})
@@ -73,27 +73,7 @@ struct FileListActions : FormFixture {
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         form->FileBrowser1->enterFolder(startDir.path());
-        for (int i = 0; i < TForm1::SlotCount; ++i) {
-            form->EF[i]->setText(QStringLiteral("/sounds/%1.wav").arg(i + 1));
-            form->ET[i]->setValue(10 + i);
-            form->SEv[i]->setValue(i + 1);
-        }
-        before = rows();
-    }
-
-    QStringList rows() const
-    {
-        QStringList result;
-        for (int i = 0; i < TForm1::SlotCount; ++i)
-            result << form->EF[i]->text() + u'|' + form->ET[i]->text() + u'|' + form->SEv[i]->text();
-        return result;
-    }
-
-    QStringList named(int row, const QString &name) const
-    {
-        QStringList expected = before;
-        expected[row] = name + u'|' + before[row].section(u'|', 1);
-        return expected;
+        fillSlots();
     }
 
     QListWidget *list() const { return form->FileListBox1; }
@@ -109,8 +89,6 @@ struct FileListActions : FormFixture {
         press(Qt::Key_Down);
         ASSERT_EQ(form->FileBrowser1->fileName(), path("b.wav"));
     }
-
-    QStringList before;
 };
 
 const QStringList everySlot = {"Поместить в ячейку &1", "Поместить в ячейку &2", "Поместить в ячейку &3",

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tests/support/form_fixture.h"
+#include "ui/spin_field.h"
+
+#include <QLineEdit>
+#include <QStringList>
+
+// The window with every slot holding a name, a pause and a level, read back
+// row by row as "name|pause|level": for tests that put a file into one slot
+// and check that nothing else moved.
+struct SlotRowsFixture : FormFixture {
+    QStringList before; // the rows as filled
+
+    void fillSlots()
+    {
+        for (int i = 0; i < TForm1::SlotCount; ++i) {
+            form->EF[i]->setText(QStringLiteral("/sounds/%1.wav").arg(i + 1));
+            form->ET[i]->setValue(10 + i);
+            form->SEv[i]->setValue(i + 1);
+        }
+        before = rows();
+    }
+
+    QStringList rows() const
+    {
+        QStringList result;
+        for (int i = 0; i < TForm1::SlotCount; ++i)
+            result << form->EF[i]->text() + u'|' + form->ET[i]->text() + u'|' + form->SEv[i]->text();
+        return result;
+    }
+
+    // The rows as filled, with one row's name replaced.
+    QStringList named(int row, const QString &name) const
+    {
+        QStringList expected = before;
+        expected[row] = name + u'|' + before[row].section(u'|', 1);
+        return expected;
+    }
+};
