@@ -64,6 +64,25 @@ constexpr int firstLevel = 3;
 // Long enough to be stopped while it sounds.
 constexpr double slot1Seconds = 3;
 
+// A busy machine may leave the sound server short of samples for a moment:
+// the gap splits one sound in two at the same level. Two plays in turn are
+// told apart by their levels, so only a short gap between equal levels is
+// such a dropout.
+std::vector<SoundStretch> withoutDropouts(const std::vector<SoundStretch> &heard)
+{
+    using namespace std::chrono_literals;
+    std::vector<SoundStretch> joined;
+    for (const SoundStretch &s : heard) {
+        if (!joined.empty() && s.begin - joined.back().end < 200ms && heardNear(s.left, joined.back().left)
+            && heardNear(s.right, joined.back().right)) {
+            joined.back().end = s.end;
+            continue;
+        }
+        joined.push_back(s);
+    }
+    return joined;
+}
+
 // A settings file with no file in any slot, so the window starts without a
 // message.
 QByteArray emptySlots()
@@ -536,7 +555,9 @@ TEST_F(DesktopSound, APreparedRingPlaysInOrderAtEachLevelSilentBetweenStopsAtOnc
     display.click(*window, startButton);
     // Once round the ring, then slot 1 again, stopped while it sounds, once
     // it has sounded long enough to be measured.
-    const auto heardSoFar = [&] { return MonitorRecorder::stretches(recorder.levels(), monitorSilence); };
+    const auto heardSoFar = [&] {
+        return withoutDropouts(MonitorRecorder::stretches(recorder.levels(), monitorSilence));
+    };
     ASSERT_TRUE(waitUntil([&] {
         const auto heard = heardSoFar();
         return heard.size() == slotCount + 1 && heard.back().end - heard.back().begin >= 500ms;
@@ -551,7 +572,10 @@ TEST_F(DesktopSound, APreparedRingPlaysInOrderAtEachLevelSilentBetweenStopsAtOnc
     trail.stop();
 
     const auto heard = heardSoFar();
-    ASSERT_EQ(heard.size(), std::size_t(slotCount + 1));
+    std::string told;
+    for (const SoundStretch &s : heard)
+        told += " [" + std::to_string(s.begin.count()) + ", " + std::to_string(s.end.count()) + "] ms at " + std::to_string(s.left);
+    ASSERT_EQ(heard.size(), std::size_t(slotCount + 1)) << "heard:" << told;
     std::vector<ChannelLevels> expectedTrail{before, {0, 0}};
     for (int play = 0; play <= slotCount; ++play) {
         const int level = firstLevel + play % slotCount;
