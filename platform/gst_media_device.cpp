@@ -121,11 +121,19 @@ std::unique_ptr<PlaybinPipeline> pipelineFor(const QString &fileName)
     return std::make_unique<PlaybinPipeline>(uri.get());
 }
 
+PlatformError notReadyInTime()
+{
+    return PlatformError(QStringLiteral("The media file did not become ready to play within %1 seconds.")
+                             .arg(openTimeoutMs / 1000));
+}
+
 // A pipeline that is still short of PAUSED after the bound is let go of by
 // the caller's throw, in bounded time however stuck it is.
-void waitForPreroll(const PlaybinPipeline &pipeline)
+void waitForPreroll(PlaybinPipeline &pipeline)
 {
     const QDeadlineTimer deadline(openTimeoutMs);
+    if (!pipeline.readySink(int(deadline.remainingTime())))
+        throw notReadyInTime();
     const GstStateChangeReturn change = gst_element_set_state(pipeline.element(), GST_STATE_PAUSED);
     if (change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL)
         return;
@@ -150,8 +158,7 @@ void waitForPreroll(const PlaybinPipeline &pipeline)
     if (refused)
         throw PlatformError(missing.isEmpty() ? standardText(GST_CORE_ERROR, GST_CORE_ERROR_STATE_CHANGE)
                                               : missingPartsText(missing));
-    throw PlatformError(QStringLiteral("The media file did not become ready to play within %1 seconds.")
-                            .arg(openTimeoutMs / 1000));
+    throw notReadyInTime();
 }
 
 // The sound server's clock for a stream that has never played runs on while
@@ -189,15 +196,9 @@ bool primeStream(PlaybinPipeline &pipeline)
     if (!clockStopped)
         return false;
 
-    // Turned up again before the seek, whose first buffer passes the
-    // silencer on its way to the sink: the file's first sound must not be
-    // lost.
-    GstElement *silencer = nullptr;
-    g_object_get(element, "audio-filter", &silencer, nullptr);
-    if (silencer) {
-        g_object_set(silencer, "volume", 1.0, nullptr);
-        gst_object_unref(silencer);
-    }
+    // Turned up again before the seek, whose first buffer passes the gain
+    // on its way to the sink: the file's first sound must not be lost.
+    pipeline.setSilenced(false);
     return pipeline.returnToStart(openTimeoutMs);
 }
 
@@ -235,14 +236,8 @@ void GstMediaDevice::prepare(const QString &fileName)
         initialiseGStreamer();
         std::unique_ptr<PlaybinPipeline> readied = pipelineFor(fileName);
         // Silenced in the samples themselves: PipeWire does not honour a
-        // stream that asks to start muted, and the readying was heard. Not
-        // muted but turned down to nothing: with muted samples the stream
-        // did not get going on PipeWire, and the play came as late as ever.
-        GstElement *silencer = gst_element_factory_make("volume", nullptr);
-        if (!silencer)
-            throw PlatformError(QStringLiteral("The GStreamer element \"volume\" is not installed."));
-        g_object_set(silencer, "volume", 1e-6, nullptr);
-        g_object_set(readied->element(), "audio-filter", silencer, nullptr);
+        // stream that asks to start muted, and the readying was heard.
+        readied->setSilenced(true);
         waitForPreroll(*readied);
         if (!primeStream(*readied))
             return;
