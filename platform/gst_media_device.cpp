@@ -121,19 +121,11 @@ std::unique_ptr<PlaybinPipeline> pipelineFor(const QString &fileName)
     return std::make_unique<PlaybinPipeline>(uri.get());
 }
 
-PlatformError notReadyInTime()
-{
-    return PlatformError(QStringLiteral("The media file did not become ready to play within %1 seconds.")
-                             .arg(openTimeoutMs / 1000));
-}
-
 // A pipeline that is still short of PAUSED after the bound is let go of by
 // the caller's throw, in bounded time however stuck it is.
-void waitForPreroll(PlaybinPipeline &pipeline)
+void waitForPreroll(const PlaybinPipeline &pipeline)
 {
     const QDeadlineTimer deadline(openTimeoutMs);
-    if (!pipeline.readySink(int(deadline.remainingTime())))
-        throw notReadyInTime();
     const GstStateChangeReturn change = gst_element_set_state(pipeline.element(), GST_STATE_PAUSED);
     if (change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL)
         return;
@@ -158,7 +150,8 @@ void waitForPreroll(PlaybinPipeline &pipeline)
     if (refused)
         throw PlatformError(missing.isEmpty() ? standardText(GST_CORE_ERROR, GST_CORE_ERROR_STATE_CHANGE)
                                               : missingPartsText(missing));
-    throw notReadyInTime();
+    throw PlatformError(QStringLiteral("The media file did not become ready to play within %1 seconds.")
+                            .arg(openTimeoutMs / 1000));
 }
 
 // The sound server's clock for a stream that has never played runs on while

@@ -72,63 +72,44 @@ GstPadProbeReturn noteEmptyStream(GstPad *, GstPadProbeInfo *info, gpointer flag
     return GST_PAD_PROBE_OK;
 }
 
-// A state change handed to GStreamer's worker thread, which keeps its own
-// reference to the element. Shared by the caller and the worker; whichever
-// lets go last frees it.
-struct HandedChange {
-    GstState state;
+// Shared by the caller and GStreamer's worker; whichever lets go last frees it.
+struct Shutdown {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
 };
-using SharedChange = std::shared_ptr<HandedChange>;
+using SharedShutdown = std::shared_ptr<Shutdown>;
 
-void changeState(GstElement *element, gpointer data)
+void shutDown(GstElement *element, gpointer data)
 {
-    HandedChange &change = **static_cast<SharedChange *>(data);
-    gst_element_set_state(element, change.state);
+    gst_element_set_state(element, GST_STATE_NULL);
+    Shutdown &shutdown = **static_cast<SharedShutdown *>(data);
     {
-        const std::lock_guard lock(change.mutex);
-        change.done = true;
+        const std::lock_guard lock(shutdown.mutex);
+        shutdown.done = true;
     }
-    change.finished.notify_all();
+    shutdown.finished.notify_all();
 }
 
-// Sets the state on GStreamer's worker thread and waits for it up to the
-// bound; true when the change was over, done or refused, within it. One
-// still going on then is left to finish there.
-bool setStateWithin(GstElement *element, GstState state, int boundMs)
-{
-    auto *handed = new SharedChange(std::make_shared<HandedChange>());
-    const SharedChange change = *handed;
-    change->state = state;
-    gst_element_call_async(element, changeState, handed,
-                           [](gpointer data) { delete static_cast<SharedChange *>(data); });
-    std::unique_lock lock(change->mutex);
-    return change->finished.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return change->done; });
-}
-
-// The audio sink: the gain, then the default sink given one sample format.
-// The sink takes 8-bit, A-law and mu-law samples as they are, and PipeWire
-// fills a stream that runs dry with zero bytes, which in those formats are
-// not silence but a loud constant level: after the end of such a file, until
-// its stream was stopped, the output stood at full scale (measured on
-// PipeWire 0.3.65: up to 400 ms; PulseAudio fills with silence). Zero is
-// silence in floats, which PipeWire mixes in anyway. Set as the sink, not as
-// playbin's audio filter: a format the sink takes undecoded (A-law, mu-law)
-// would go round a filter. Null when a part is not installed.
-GstElement *makeAudioSink()
+// The gain, then the one sample format the sink is given. The sink takes
+// 8-bit samples as they are, and PipeWire fills a stream that runs dry with
+// zero bytes, which in 8-bit are not silence but full scale: after the end of
+// such a file, until its stream was stopped, the output stood at -1.0
+// (measured on PipeWire 0.3.65: up to 400 ms; PulseAudio fills with
+// silence). Zero is silence in floats, which PipeWire mixes in anyway. Null
+// when a part is not installed.
+GstElement *makeAudioFilter()
 {
     GError *raw = nullptr;
-    GstElement *sink = gst_parse_bin_from_description(
-        "volume name=gain ! capsfilter caps=audio/x-raw,format=" GST_AUDIO_NE(F32) " ! autoaudiosink", TRUE, &raw);
+    GstElement *filter = gst_parse_bin_from_description(
+        "volume name=gain ! capsfilter caps=audio/x-raw,format=" GST_AUDIO_NE(F32), TRUE, &raw);
     if (raw) {
         g_error_free(raw);
-        if (sink)
-            gst_object_unref(sink);
+        if (filter)
+            gst_object_unref(filter);
         return nullptr;
     }
-    return sink;
+    return filter;
 }
 
 } // namespace
@@ -139,14 +120,14 @@ PlaybinPipeline::PlaybinPipeline(const char *uri)
     if (!m_element)
         throw PlatformError(QStringLiteral("The GStreamer playback element \"playbin\" is not installed."));
     gst_object_ref_sink(m_element);
-    GstElement *sink = makeAudioSink();
-    if (!sink) {
+    GstElement *filter = makeAudioFilter();
+    if (!filter) {
         gst_object_unref(m_element);
         throw PlatformError(QStringLiteral("The GStreamer element \"volume\" is not installed."));
     }
-    m_gain = gst_bin_get_by_name(GST_BIN(sink), "gain");
-    gst_object_unref(m_gain); // the sink holds it
-    g_object_set(m_element, "audio-sink", sink, nullptr);
+    m_gain = gst_bin_get_by_name(GST_BIN(filter), "gain");
+    gst_object_unref(m_gain); // the filter holds it
+    g_object_set(m_element, "audio-filter", filter, nullptr);
     m_bus = gst_element_get_bus(m_element);
     g_signal_connect(m_element, "deep-element-added", G_CALLBACK(holdParserUntilExposed), nullptr);
     g_object_set(m_element, "uri", uri, nullptr);
@@ -168,23 +149,16 @@ PlaybinPipeline::~PlaybinPipeline()
     // joins that thread and would hold the caller as long, so it is done on
     // GStreamer's worker thread, which keeps its own reference to the
     // pipeline; the caller waits for it only up to the bound.
-    setStateWithin(m_element, GST_STATE_NULL, teardownBoundMs);
+    auto *handed = new SharedShutdown(std::make_shared<Shutdown>());
+    const SharedShutdown shutdown = *handed;
+    gst_element_call_async(m_element, shutDown, handed,
+                           [](gpointer data) { delete static_cast<SharedShutdown *>(data); });
+    {
+        std::unique_lock lock(shutdown->mutex);
+        shutdown->finished.wait_for(lock, std::chrono::milliseconds(teardownBoundMs), [&] { return shutdown->done; });
+    }
     gst_object_unref(m_bus);
     gst_object_unref(m_element);
-}
-
-bool PlaybinPipeline::readySink(int timeoutMs)
-{
-    // The sink connects to the sound server on its way to READY, and one that
-    // took the connection and never answers holds it 30 s (libpulse's limit);
-    // playbin would take a sink of ours there on the caller's thread.
-    GstElement *sink = nullptr;
-    g_object_get(m_element, "audio-sink", &sink, nullptr);
-    if (!sink)
-        return false;
-    const bool ready = setStateWithin(sink, GST_STATE_READY, timeoutMs);
-    gst_object_unref(sink);
-    return ready;
 }
 
 bool PlaybinPipeline::returnToStart(int timeoutMs)

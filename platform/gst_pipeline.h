@@ -3,8 +3,9 @@
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
 
-// One playbin, audio only, for one local file, and its bus. Its samples
-// reach the sink as 32-bit floats, through a gain that can silence them.
+// One playbin, audio only, for one local file, and its bus. Its decoded
+// samples reach the sink as 32-bit floats, through a gain that can silence
+// them.
 // Letting go of it shuts it down (state NULL), which joins its streaming
 // threads; that never holds the caller longer than teardownBoundMs: a
 // pipeline not shut down by then is left to finish on GStreamer's own worker
@@ -25,11 +26,6 @@ public:
     // Turns the samples down to nothing, or lets them through as they are.
     void setSilenced(bool silenced);
 
-    // Brings the audio sink, and with it its connection to the sound server,
-    // to READY off the caller's thread. False when that was not over, done
-    // or refused, within timeoutMs; a sink still connecting is left to go on.
-    bool readySink(int timeoutMs);
-
     // Brings a paused pipeline back to its start with a flushing seek. True
     // only when the seek was taken, the stream it gives has something left to
     // play, and the pipeline stands paused again within timeoutMs.
@@ -38,5 +34,5 @@ public:
 private:
     GstElement *m_element;
     GstBus *m_bus;
-    GstElement *m_gain = nullptr; // held by the playbin's audio sink
+    GstElement *m_gain = nullptr; // held by the playbin's audio filter
 };
