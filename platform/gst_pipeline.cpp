@@ -96,8 +96,9 @@ void shutDown(GstElement *element, gpointer data)
 // zero bytes, which in 8-bit are not silence but full scale: after the end of
 // such a file, until its stream was stopped, the output stood at -1.0
 // (measured on PipeWire 0.3.65: up to 400 ms; PulseAudio fills with
-// silence). Zero is silence in floats, which PipeWire mixes in anyway. Null
-// when a part is not installed.
+// silence). Zero is silence in floats, which PipeWire mixes in anyway.
+// A-law and mu-law, which the sink takes as they are too, go round an audio
+// filter undecoded, and are still heard so. Null when a part is not installed.
 GstElement *makeAudioFilter()
 {
     GError *raw = nullptr;
