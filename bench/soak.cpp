@@ -53,7 +53,10 @@ double playToTheEnd(GstMediaDevice &media, const QString &file)
     // As often as a poll could matter: a play of 100 ms is over in 20 looks.
     while (media.position() != media.length()) {
         if (clock.elapsed() > 10000)
-            throw std::runtime_error("a play did not reach its end in 10 s");
+            throw std::runtime_error(std::string("a play did not reach its end in 10 s: ")
+                                     + (media.lastOpenWasReadied() ? "readied" : "opened afresh") + ", at "
+                                     + std::to_string(media.position()) + " of " + std::to_string(media.length())
+                                     + " ms");
         std::this_thread::sleep_for(5ms);
     }
     media.stop();

@@ -189,15 +189,9 @@ bool primeStream(PlaybinPipeline &pipeline)
     if (!clockStopped)
         return false;
 
-    // Turned up again before the seek, whose first buffer passes the
-    // silencer on its way to the sink: the file's first sound must not be
-    // lost.
-    GstElement *silencer = nullptr;
-    g_object_get(element, "audio-filter", &silencer, nullptr);
-    if (silencer) {
-        g_object_set(silencer, "volume", 1.0, nullptr);
-        gst_object_unref(silencer);
-    }
+    // Turned up again before the seek, whose first buffer passes the gain
+    // on its way to the sink: the file's first sound must not be lost.
+    pipeline.setSilenced(false);
     return pipeline.returnToStart(openTimeoutMs);
 }
 
@@ -235,14 +229,8 @@ void GstMediaDevice::prepare(const QString &fileName)
         initialiseGStreamer();
         std::unique_ptr<PlaybinPipeline> readied = pipelineFor(fileName);
         // Silenced in the samples themselves: PipeWire does not honour a
-        // stream that asks to start muted, and the readying was heard. Not
-        // muted but turned down to nothing: with muted samples the stream
-        // did not get going on PipeWire, and the play came as late as ever.
-        GstElement *silencer = gst_element_factory_make("volume", nullptr);
-        if (!silencer)
-            throw PlatformError(QStringLiteral("The GStreamer element \"volume\" is not installed."));
-        g_object_set(silencer, "volume", 1e-6, nullptr);
-        g_object_set(readied->element(), "audio-filter", silencer, nullptr);
+        // stream that asks to start muted, and the readying was heard.
+        readied->setSilenced(true);
         waitForPreroll(*readied);
         if (!primeStream(*readied))
             return;

@@ -2,6 +2,7 @@
 
 #include "platform/platform_error.h"
 
+#include <gst/audio/audio.h>
 #include <gst/gst.h>
 
 #include <atomic>
@@ -90,6 +91,28 @@ void shutDown(GstElement *element, gpointer data)
     shutdown.finished.notify_all();
 }
 
+// The gain, then the one sample format the sink is given. The sink takes
+// 8-bit samples as they are, and PipeWire fills a stream that runs dry with
+// zero bytes, which in 8-bit are not silence but full scale: after the end of
+// such a file, until its stream was stopped, the output stood at -1.0
+// (measured on PipeWire 0.3.65: up to 400 ms; PulseAudio fills with
+// silence). Zero is silence in floats, which PipeWire mixes in anyway.
+// A-law and mu-law, which the sink takes as they are too, go round an audio
+// filter undecoded, and are still heard so. Null when a part is not installed.
+GstElement *makeAudioFilter()
+{
+    GError *raw = nullptr;
+    GstElement *filter = gst_parse_bin_from_description(
+        "volume name=gain ! capsfilter caps=audio/x-raw,format=" GST_AUDIO_NE(F32), TRUE, &raw);
+    if (raw) {
+        g_error_free(raw);
+        if (filter)
+            gst_object_unref(filter);
+        return nullptr;
+    }
+    return filter;
+}
+
 } // namespace
 
 PlaybinPipeline::PlaybinPipeline(const char *uri)
@@ -98,10 +121,25 @@ PlaybinPipeline::PlaybinPipeline(const char *uri)
     if (!m_element)
         throw PlatformError(QStringLiteral("The GStreamer playback element \"playbin\" is not installed."));
     gst_object_ref_sink(m_element);
+    GstElement *filter = makeAudioFilter();
+    if (!filter) {
+        gst_object_unref(m_element);
+        throw PlatformError(QStringLiteral("The GStreamer element \"volume\" is not installed."));
+    }
+    m_gain = gst_bin_get_by_name(GST_BIN(filter), "gain");
+    gst_object_unref(m_gain); // the filter holds it
+    g_object_set(m_element, "audio-filter", filter, nullptr);
     m_bus = gst_element_get_bus(m_element);
     g_signal_connect(m_element, "deep-element-added", G_CALLBACK(holdParserUntilExposed), nullptr);
     g_object_set(m_element, "uri", uri, nullptr);
     gst_util_set_object_arg(G_OBJECT(m_element), "flags", "audio");
+}
+
+void PlaybinPipeline::setSilenced(bool silenced)
+{
+    // Turned down to nothing, not muted: with muted samples the stream did
+    // not get going on PipeWire.
+    g_object_set(m_gain, "volume", silenced ? 1e-6 : 1.0, nullptr);
 }
 
 PlaybinPipeline::~PlaybinPipeline()

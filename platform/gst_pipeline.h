@@ -3,15 +3,18 @@
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
 
-// One playbin, audio only, for one local file, and its bus. Letting go of it
-// shuts it down (state NULL), which joins its streaming threads; that never
-// holds the caller longer than teardownBoundMs: a pipeline not shut down by
-// then is left to finish on GStreamer's own worker thread.
+// One playbin, audio only, for one local file, and its bus. Its decoded
+// samples reach the sink as 32-bit floats, through a gain that can silence
+// them.
+// Letting go of it shuts it down (state NULL), which joins its streaming
+// threads; that never holds the caller longer than teardownBoundMs: a
+// pipeline not shut down by then is left to finish on GStreamer's own worker
+// thread.
 class PlaybinPipeline {
 public:
     static constexpr int teardownBoundMs = 2000;
 
-    // Throws PlatformError when playbin is not installed.
+    // Throws PlatformError when playbin or the gain is not installed.
     explicit PlaybinPipeline(const char *uri);
     ~PlaybinPipeline();
     PlaybinPipeline(const PlaybinPipeline &) = delete;
@@ -19,6 +22,9 @@ public:
 
     GstElement *element() const { return m_element; }
     GstBus *bus() const { return m_bus; }
+
+    // Turns the samples down to nothing, or lets them through as they are.
+    void setSilenced(bool silenced);
 
     // Brings a paused pipeline back to its start with a flushing seek. True
     // only when the seek was taken, the stream it gives has something left to
@@ -28,4 +34,5 @@ public:
 private:
     GstElement *m_element;
     GstBus *m_bus;
+    GstElement *m_gain = nullptr; // held by the playbin's audio filter
 };
