@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -121,12 +122,21 @@ std::unique_ptr<PlaybinPipeline> pipelineFor(const QString &fileName)
     return std::make_unique<PlaybinPipeline>(uri.get());
 }
 
+PlatformError notReadyInTime()
+{
+    return PlatformError(
+        QStringLiteral("The media file did not become ready to play within %1 seconds.").arg(openTimeoutMs / 1000));
+}
+
 // A pipeline that is still short of PAUSED after the bound is let go of by
 // the caller's throw, in bounded time however stuck it is.
-void waitForPreroll(const PlaybinPipeline &pipeline)
+void waitForPreroll(PlaybinPipeline &pipeline)
 {
     const QDeadlineTimer deadline(openTimeoutMs);
-    const GstStateChangeReturn change = gst_element_set_state(pipeline.element(), GST_STATE_PAUSED);
+    const std::optional<GstStateChangeReturn> change =
+        pipeline.changeStateWithin(GST_STATE_PAUSED, int(deadline.remainingTime()));
+    if (!change)
+        throw notReadyInTime();
     if (change == GST_STATE_CHANGE_SUCCESS || change == GST_STATE_CHANGE_NO_PREROLL)
         return;
     // An element that refused has posted why before set_state returned, so
@@ -150,8 +160,7 @@ void waitForPreroll(const PlaybinPipeline &pipeline)
     if (refused)
         throw PlatformError(missing.isEmpty() ? standardText(GST_CORE_ERROR, GST_CORE_ERROR_STATE_CHANGE)
                                               : missingPartsText(missing));
-    throw PlatformError(QStringLiteral("The media file did not become ready to play within %1 seconds.")
-                            .arg(openTimeoutMs / 1000));
+    throw notReadyInTime();
 }
 
 // The sound server's clock for a stream that has never played runs on while

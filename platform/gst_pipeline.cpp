@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -72,23 +73,40 @@ GstPadProbeReturn noteEmptyStream(GstPad *, GstPadProbeInfo *info, gpointer flag
     return GST_PAD_PROBE_OK;
 }
 
-// Shared by the caller and GStreamer's worker; whichever lets go last frees it.
-struct Shutdown {
+// A state change asked of GStreamer's worker. Shared by the caller and the
+// worker; whichever lets go last frees it.
+struct StateChange {
+    GstState target;
     std::mutex mutex;
     std::condition_variable finished;
-    bool done = false;
+    std::optional<GstStateChangeReturn> outcome;
 };
-using SharedShutdown = std::shared_ptr<Shutdown>;
+using SharedStateChange = std::shared_ptr<StateChange>;
 
-void shutDown(GstElement *element, gpointer data)
+void changeState(GstElement *element, gpointer data)
 {
-    gst_element_set_state(element, GST_STATE_NULL);
-    Shutdown &shutdown = **static_cast<SharedShutdown *>(data);
+    StateChange &change = **static_cast<SharedStateChange *>(data);
+    const GstStateChangeReturn outcome = gst_element_set_state(element, change.target);
     {
-        const std::lock_guard lock(shutdown.mutex);
-        shutdown.done = true;
+        const std::lock_guard lock(change.mutex);
+        change.outcome = outcome;
     }
-    shutdown.finished.notify_all();
+    change.finished.notify_all();
+}
+
+// A bin of the elements described, its open pads ghosted; null when one of
+// them is not installed.
+GstElement *binFrom(const char *description)
+{
+    GError *raw = nullptr;
+    GstElement *bin = gst_parse_bin_from_description(description, TRUE, &raw);
+    if (raw) {
+        g_error_free(raw);
+        if (bin)
+            gst_object_unref(bin);
+        return nullptr;
+    }
+    return bin;
 }
 
 // The gain, then the one sample format the sink is given. The sink takes
@@ -97,20 +115,19 @@ void shutDown(GstElement *element, gpointer data)
 // such a file, until its stream was stopped, the output stood at -1.0
 // (measured on PipeWire 0.3.65: up to 400 ms; PulseAudio fills with
 // silence). Zero is silence in floats, which PipeWire mixes in anyway.
-// A-law and mu-law, which the sink takes as they are too, go round an audio
-// filter undecoded, and are still heard so. Null when a part is not installed.
+// Null when a part is not installed.
 GstElement *makeAudioFilter()
 {
-    GError *raw = nullptr;
-    GstElement *filter = gst_parse_bin_from_description(
-        "volume name=gain ! capsfilter caps=audio/x-raw,format=" GST_AUDIO_NE(F32), TRUE, &raw);
-    if (raw) {
-        g_error_free(raw);
-        if (filter)
-            gst_object_unref(filter);
-        return nullptr;
-    }
-    return filter;
+    return binFrom("volume name=gain ! capsfilter caps=audio/x-raw,format=" GST_AUDIO_NE(F32));
+}
+
+// The default audio sink, taking decoded samples only. The sink itself takes
+// A-law and mu-law as they are, and playbin then hands those over undecoded,
+// around the audio filter, and PipeWire's zero bytes after their end were
+// heard. Refusing them here makes playbin decode them like any other format.
+GstElement *makeAudioSink()
+{
+    return binFrom("capsfilter caps=audio/x-raw ! autoaudiosink");
 }
 
 } // namespace
@@ -129,6 +146,12 @@ PlaybinPipeline::PlaybinPipeline(const char *uri)
     m_gain = gst_bin_get_by_name(GST_BIN(filter), "gain");
     gst_object_unref(m_gain); // the filter holds it
     g_object_set(m_element, "audio-filter", filter, nullptr);
+    GstElement *sink = makeAudioSink();
+    if (!sink) {
+        gst_object_unref(m_element);
+        throw PlatformError(QStringLiteral("The GStreamer element \"autoaudiosink\" is not installed."));
+    }
+    g_object_set(m_element, "audio-sink", sink, nullptr);
     m_bus = gst_element_get_bus(m_element);
     g_signal_connect(m_element, "deep-element-added", G_CALLBACK(holdParserUntilExposed), nullptr);
     g_object_set(m_element, "uri", uri, nullptr);
@@ -147,19 +170,23 @@ PlaybinPipeline::~PlaybinPipeline()
     // A streaming thread may be stuck, most likely in the audio sink waiting
     // for a sound server that took the connection and never answers (libpulse
     // gives up after 30 s, a stopped server holds it for good). Setting NULL
-    // joins that thread and would hold the caller as long, so it is done on
-    // GStreamer's worker thread, which keeps its own reference to the
-    // pipeline; the caller waits for it only up to the bound.
-    auto *handed = new SharedShutdown(std::make_shared<Shutdown>());
-    const SharedShutdown shutdown = *handed;
-    gst_element_call_async(m_element, shutDown, handed,
-                           [](gpointer data) { delete static_cast<SharedShutdown *>(data); });
-    {
-        std::unique_lock lock(shutdown->mutex);
-        shutdown->finished.wait_for(lock, std::chrono::milliseconds(teardownBoundMs), [&] { return shutdown->done; });
-    }
+    // joins that thread and would hold the caller as long; GStreamer's worker
+    // keeps its own reference to the pipeline and finishes it in its time.
+    changeStateWithin(GST_STATE_NULL, teardownBoundMs);
     gst_object_unref(m_bus);
     gst_object_unref(m_element);
+}
+
+std::optional<GstStateChangeReturn> PlaybinPipeline::changeStateWithin(GstState target, int boundMs)
+{
+    auto *handed = new SharedStateChange(std::make_shared<StateChange>());
+    const SharedStateChange change = *handed;
+    change->target = target;
+    gst_element_call_async(m_element, changeState, handed,
+                           [](gpointer data) { delete static_cast<SharedStateChange *>(data); });
+    std::unique_lock lock(change->mutex);
+    change->finished.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return change->outcome.has_value(); });
+    return change->outcome;
 }
 
 bool PlaybinPipeline::returnToStart(int timeoutMs)

@@ -1,7 +1,8 @@
 #pragma once
 
-typedef struct _GstElement GstElement;
-typedef struct _GstBus GstBus;
+#include <gst/gst.h>
+
+#include <optional>
 
 // One playbin, audio only, for one local file, and its bus. Its decoded
 // samples reach the sink as 32-bit floats, through a gain that can silence
@@ -22,6 +23,13 @@ public:
 
     GstElement *element() const { return m_element; }
     GstBus *bus() const { return m_bus; }
+
+    // Asks for a state change on GStreamer's worker thread, as the caller
+    // may not be held by it: the change to READY connects the audio sink to
+    // the sound server, which can take the connection and never answer. The
+    // change's outcome, or none when it has not come within boundMs; such a
+    // change goes on by itself.
+    std::optional<GstStateChangeReturn> changeStateWithin(GstState target, int boundMs);
 
     // Turns the samples down to nothing, or lets them through as they are.
     void setSilenced(bool silenced);

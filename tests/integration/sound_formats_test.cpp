@@ -96,8 +96,6 @@ struct SoundFile {
     // answers that seek with a stream that has nothing left, so it is
     // opened afresh.
     bool canBeReadied = true;
-    // The sink takes it undecoded, round the float format it is given.
-    bool reachesTheSinkUndecoded = false;
 };
 
 void PrintTo(const SoundFile &file, std::ostream *os) { *os << file.label; }
@@ -159,10 +157,6 @@ struct HeardFormat : testing::TestWithParam<SoundFile>, ListeningWindow {
 TEST_P(HeardFormat, PlaysToItsEndAtTheLevelSet)
 {
     const SoundFile &file = GetParam();
-    // Known fault, not yet mended: PipeWire fills A-law and mu-law streams
-    // run dry with zero bytes, and playbin hands them to the sink undecoded.
-    if (file.reachesTheSinkUndecoded && qEnvironmentVariable("VELMORA_SOUND_SERVER") == u"pipewire")
-        GTEST_SKIP() << "a loud level follows an A-law or mu-law file's end on PipeWire";
     const QString path = prepare(file);
     if (HasFailure())
         return;
@@ -227,10 +221,6 @@ std::optional<milliseconds> heardSpan(GstMediaDevice &device, const QString &pat
 TEST_P(HeardFormat, ReadiedAheadIsHeardFromItsStart)
 {
     const SoundFile &file = GetParam();
-    // Known fault, not yet mended: PipeWire fills A-law and mu-law streams
-    // run dry with zero bytes, and playbin hands them to the sink undecoded.
-    if (file.reachesTheSinkUndecoded && qEnvironmentVariable("VELMORA_SOUND_SERVER") == u"pipewire")
-        GTEST_SKIP() << "a loud level follows an A-law or mu-law file's end on PipeWire";
     const QString path = prepare(file);
     if (HasFailure())
         return;
@@ -269,8 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
         SoundFile{"pcm24", "s24.wav", "sox $src -b 24 $out"},
         SoundFile{"pcm32", "s32.wav", "sox $src -b 32 $out"},
         SoundFile{"float", "float.wav", "sox $src -e floating-point -b 32 $out"},
-        SoundFile{"muLaw", "ulaw.wav", "sox $src -e u-law $out", true, true, true},
-        SoundFile{"aLaw", "alaw.wav", "sox $src -e a-law $out", true, true, true},
+        SoundFile{"muLaw", "ulaw.wav", "sox $src -e u-law $out"},
+        SoundFile{"aLaw", "alaw.wav", "sox $src -e a-law $out"},
         SoundFile{"imaAdpcm", "ima.wav", "sox $src -e ima-adpcm $out"},
         SoundFile{"msAdpcm", "ms.wav", "sox $src -e ms-adpcm $out"},
         SoundFile{"gsm610", "gsm.wav", "sox $src -r 8000 -c 1 -e gsm-full-rate $out"},
