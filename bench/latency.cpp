@@ -5,6 +5,7 @@
 //   bench_latency PLAYS SERVER
 //
 // SERVER names the sound server in the rows (PulseAudio, PipeWire).
+#include "bench/heard_onsets.h"
 #include "bench/start_dir.h"
 #include "bench/table.h"
 #include "platform/display_connection.h"
@@ -29,8 +30,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Ms = std::chrono::duration<double, std::milli>;
-
 // The real timers, noting the moment each tick began when that tick opened
 // the watched media device: the tick that ended a pause and started a play.
 class OpeningTicks : public TimerEngine {
@@ -79,47 +78,6 @@ void runEventsFor(std::chrono::milliseconds span)
     QElapsedTimer clock;
     clock.start();
     runEventsUntil([&] { return clock.elapsed() >= span.count(); }, span + 1s, "time to pass");
-}
-
-const MonitorLevel &windowAt(const std::vector<MonitorLevel> &levels, std::chrono::milliseconds at)
-{
-    return *std::find_if(levels.begin(), levels.end(), [&](const MonitorLevel &l) { return l.at == at; });
-}
-
-// Times are taken from the wall clock of each window, not from the count of
-// samples: a loaded PipeWire drops monitor samples, which would pull every
-// later sound earlier on the sample count.
-Ms heardEnd(const SoundStretch &stretch, const std::vector<MonitorLevel> &levels)
-{
-    return Ms(windowAt(levels, stretch.end - MonitorRecorder::window).heard) + Ms(MonitorRecorder::window);
-}
-
-// When the sound began inside the first window that holds it: a steady tone
-// that fills a fraction f of a window is √f times as loud there as in full
-// windows. Refines the monitor's 20 ms windows to about a millisecond.
-Ms onset(const SoundStretch &stretch, const std::vector<MonitorLevel> &levels)
-{
-    const MonitorLevel &first = windowAt(levels, stretch.begin);
-    const double full = std::max(stretch.left, stretch.right);
-    const double part = std::max(first.left, first.right);
-    const double filled = std::clamp(part * part / (full * full), 0.0, 1.0);
-    return Ms(first.heard) + Ms(MonitorRecorder::window) * (1 - filled);
-}
-
-// Latency of each play: from its stamp to the onset of the first sound after it.
-std::vector<double> latencies(const std::vector<Ms> &stamps, const std::vector<MonitorLevel> &levels)
-{
-    const auto heard = MonitorRecorder::stretches(levels, monitorSilence);
-    std::vector<double> found;
-    auto next = heard.begin();
-    for (const Ms &stamp : stamps) {
-        next = std::find_if(next, heard.end(), [&](const SoundStretch &s) { return heardEnd(s, levels) > stamp; });
-        if (next == heard.end())
-            throw std::runtime_error("a play was never heard on the monitor");
-        found.push_back((onset(*next, levels) - stamp).count());
-        ++next;
-    }
-    return found;
 }
 
 } // namespace
