@@ -3,7 +3,7 @@
 # sound server they need, and writes the results table with the machine
 # they ran on.
 #
-#   bash bench/run.sh           full run, about 17 minutes: writes bench/results.md
+#   bash bench/run.sh           full run, about 25 minutes: writes bench/results.md
 #   bash bench/run.sh --quick   smoke run of every benchmark, a few seconds
 #                               once built: writes build/bench-results-quick.md
 #
@@ -28,7 +28,7 @@ if [ "$quick" = 1 ]; then
     responsiveness_mode=--quick
 else
     out=bench/results.md
-    startup_runs=15 cpu_seconds=30 latency_plays=20 readied_rounds=10 soak_plays=1000 soak_warmup=50 tick_seconds=300 tick_block_ms=3500
+    startup_runs=15 cpu_seconds=30 latency_plays=20 readied_rounds=10 soak_plays=400 soak_warmup=50 tick_seconds=300 tick_block_ms=3500
     responsiveness_mode=
 fi
 

@@ -36,7 +36,7 @@ Footprint footprint()
 }
 
 // A run readies slot 1's file a second before its pause ends; a tenth of
-// that keeps a thousand plays short and still lets the readied stream wait.
+// that keeps the soak short and still lets the readied stream wait.
 constexpr auto readiedAhead = 100ms;
 
 // Gives the time from open to close, in milliseconds.
@@ -50,7 +50,7 @@ double playToTheEnd(GstMediaDevice &media, const QString &file)
     media.play();
     QElapsedTimer clock;
     clock.start();
-    // As often as a poll could matter: a play of 100 ms is over in 20 looks.
+    // As often as a poll could matter: a play of 300 ms is over in 60 looks.
     while (media.position() != media.length()) {
         if (clock.elapsed() > 10000)
             throw std::runtime_error(std::string("a play did not reach its end in 10 s: ")
@@ -79,7 +79,9 @@ int main(int argc, char *argv[])
             throw std::invalid_argument("the warm-up must be shorter than the soak");
         const QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("short.wav"));
-        constexpr double fileSeconds = 0.1;
+        // Long enough that the readying does not take it in whole: a file that
+        // runs to its end while readied is opened afresh.
+        constexpr double fileSeconds = 0.3;
         writeToneWav(file, fileSeconds, 440);
 
         GstMediaDevice media;

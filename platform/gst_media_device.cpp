@@ -195,7 +195,12 @@ bool primeStream(PlaybinPipeline &pipeline)
         const bool played = gint64(after) > 0;
         clockStopped = played && after - before < GST_MSECOND;
     }
-    if (!clockStopped)
+    // A stream that ran to its end while it played silenced (a file shorter
+    // than what the sink takes in ahead) went dry on the server; sought back
+    // and played, its clock once came back below zero and never moved again,
+    // and the file was never heard (a few plays in a thousand, with both
+    // processors busy). It is opened afresh instead.
+    if (!clockStopped || pipeline.hasNothingLeft())
         return false;
 
     // Turned up again before the seek, whose first buffer passes the gain

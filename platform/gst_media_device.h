@@ -20,8 +20,8 @@ typedef struct _GstMessage GstMessage;
 // waits in a pipeline of its own, its stream made and set going silently, so
 // that its play needs only to be started: on PipeWire, making a stream took
 // longer than the end of a pause should wait. Only a file back at its start
-// with its stream's clock stopped counts as readied; any other is opened
-// afresh.
+// with its stream's clock stopped, and that did not run to its end while it
+// was readied, counts as readied; any other is opened afresh.
 //
 // GStreamer is initialised by the first open() of the process, on whichever
 // thread comes first, never before: a window can be shown without it. When it

@@ -57,19 +57,30 @@ void holdParserUntilExposed(GstBin *, GstBin *decoder, GstElement *element, gpoi
                           GConnectFlags(0));
 }
 
-// Notes, in the flag given, a stream that has nothing left to play: one
-// that ended, or whose segment stops where it starts.
-GstPadProbeReturn noteEmptyStream(GstPad *, GstPadProbeInfo *info, gpointer flag)
+// Notes, in the flag given, whether the stream has nothing left to play: it
+// ran to its end, or its segment stops where it starts. A flush starts the
+// stream afresh.
+GstPadProbeReturn noteNothingLeft(GstPad *, GstPadProbeInfo *info, gpointer flag)
 {
     GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
-    bool empty = GST_EVENT_TYPE(event) == GST_EVENT_EOS;
-    if (GST_EVENT_TYPE(event) == GST_EVENT_SEGMENT) {
+    auto *nothingLeft = static_cast<std::atomic<bool> *>(flag);
+    switch (GST_EVENT_TYPE(event)) {
+    case GST_EVENT_FLUSH_STOP:
+        nothingLeft->store(false);
+        break;
+    case GST_EVENT_EOS:
+        nothingLeft->store(true);
+        break;
+    case GST_EVENT_SEGMENT: {
         const GstSegment *segment = nullptr;
         gst_event_parse_segment(event, &segment);
-        empty = GST_CLOCK_TIME_IS_VALID(segment->stop) && segment->stop <= segment->start;
+        if (GST_CLOCK_TIME_IS_VALID(segment->stop) && segment->stop <= segment->start)
+            nothingLeft->store(true);
+        break;
     }
-    if (empty)
-        static_cast<std::atomic<bool> *>(flag)->store(true);
+    default:
+        break;
+    }
     return GST_PAD_PROBE_OK;
 }
 
@@ -152,6 +163,14 @@ PlaybinPipeline::PlaybinPipeline(const char *uri)
         throw PlatformError(QStringLiteral("The GStreamer element \"autoaudiosink\" is not installed."));
     }
     g_object_set(m_element, "audio-sink", sink, nullptr);
+    // The flag lives as long as the sink's pad, which outlives this object
+    // when a teardown is left to finish on GStreamer's worker.
+    GstPad *input = gst_element_get_static_pad(sink, "sink");
+    m_nothingLeft = new std::atomic<bool>(false);
+    gst_pad_add_probe(input, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                      noteNothingLeft, m_nothingLeft,
+                      [](gpointer flag) { delete static_cast<std::atomic<bool> *>(flag); });
+    gst_object_unref(input);
     m_bus = gst_element_get_bus(m_element);
     g_signal_connect(m_element, "deep-element-added", G_CALLBACK(holdParserUntilExposed), nullptr);
     g_object_set(m_element, "uri", uri, nullptr);
@@ -189,19 +208,13 @@ std::optional<GstStateChangeReturn> PlaybinPipeline::changeStateWithin(GstState 
     return change->outcome;
 }
 
+bool PlaybinPipeline::hasNothingLeft() const
+{
+    return m_nothingLeft->load();
+}
+
 bool PlaybinPipeline::returnToStart(int timeoutMs)
 {
-    // Some parsers cannot go back: Sun .au's answers the seek with a stream
-    // that stops where it starts, and a play would end at once.
-    GstElement *sink = nullptr;
-    g_object_get(m_element, "audio-sink", &sink, nullptr);
-    GstPad *input = sink ? gst_element_get_static_pad(sink, "sink") : nullptr;
-    if (sink)
-        gst_object_unref(sink);
-    if (!input)
-        return false;
-    std::atomic<bool> empty = false;
-    const gulong watch = gst_pad_add_probe(input, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, noteEmptyStream, &empty, nullptr);
     const bool taken = gst_element_seek_simple(m_element, GST_FORMAT_TIME,
                                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
     GstState state = GST_STATE_NULL;
@@ -209,7 +222,7 @@ bool PlaybinPipeline::returnToStart(int timeoutMs)
         && gst_element_get_state(m_element, &state, nullptr, GstClockTime(timeoutMs) * GST_MSECOND)
             == GST_STATE_CHANGE_SUCCESS
         && state == GST_STATE_PAUSED;
-    gst_pad_remove_probe(input, watch);
-    gst_object_unref(input);
-    return paused && !empty;
+    // Some parsers cannot go back: Sun .au's answers the seek with a stream
+    // that stops where it starts, and a play would end at once.
+    return paused && !hasNothingLeft();
 }

@@ -2,6 +2,7 @@
 
 #include <gst/gst.h>
 
+#include <atomic>
 #include <optional>
 
 // One playbin, audio only, for one local file, and its bus. Its decoded
@@ -34,6 +35,10 @@ public:
     // Turns the samples down to nothing, or lets them through as they are.
     void setSilenced(bool silenced);
 
+    // Whether the stream that reached the sink has nothing left to play: it
+    // ran to its end there, or was sought to where it stops.
+    bool hasNothingLeft() const;
+
     // Brings a paused pipeline back to its start with a flushing seek. True
     // only when the seek was taken, the stream it gives has something left to
     // play, and the pipeline stands paused again within timeoutMs.
@@ -43,4 +48,5 @@ private:
     GstElement *m_element;
     GstBus *m_bus;
     GstElement *m_gain = nullptr; // held by the playbin's audio filter
+    std::atomic<bool> *m_nothingLeft = nullptr; // held by the probe on the sink's input
 };

@@ -180,7 +180,8 @@ TEST_F(GstDevice, OpensAfreshWhatWasNotReadiedForIt)
 }
 
 // Readied ahead, a file is heard from its start only when it stands at its
-// start with its stream's clock stopped; short of that it is opened afresh.
+// start with its stream's clock stopped and something left to play; short
+// of that it is opened afresh.
 TEST_F(GstDevice, OnlyAFileBackAtItsStartWithItsClockStoppedCountsAsReadied)
 {
     const QString path = tone("tone.wav", 0.5);
@@ -190,6 +191,15 @@ TEST_F(GstDevice, OnlyAFileBackAtItsStartWithItsClockStoppedCountsAsReadied)
     playToEnd();
     device.open(path);
     EXPECT_FALSE(device.lastOpenWasReadied()) << "nothing was readied for this open";
+
+    // A file the sink takes in whole while it is readied runs to its end
+    // there, and its stream, run dry, did not always start again.
+    const QString blip = tone("blip.wav", 0.1);
+    device.close();
+    device.prepare(blip);
+    device.open(blip);
+    EXPECT_FALSE(device.lastOpenWasReadied());
+    playToEnd();
 
     // Sought back to 0, the Sun .au parser gives a stream with nothing left.
     const QString sunAudio = sunAudioTone();
