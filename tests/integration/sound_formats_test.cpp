@@ -83,6 +83,8 @@ std::optional<milliseconds> audibleSpan(const QString &path, double gain)
     return MonitorRecorder::window * int(*last - *first + 1);
 }
 
+enum class Readying { Readied, OpenedAfresh, Either };
+
 struct SoundFile {
     const char *label;
     const char *name;
@@ -94,8 +96,9 @@ struct SoundFile {
     bool toneAtLevel = true;
     // Readied ahead, a file must come back to its start: Sun .au's parser
     // answers that seek with a stream that has nothing left, so it is
-    // opened afresh.
-    bool canBeReadied = true;
+    // opened afresh. A file the sink may take in whole while it is readied
+    // runs to its end there and is opened afresh too, on some sound servers.
+    Readying readying = Readying::Readied;
 };
 
 void PrintTo(const SoundFile &file, std::ostream *os) { *os << file.label; }
@@ -243,7 +246,9 @@ TEST_P(HeardFormat, ReadiedAheadIsHeardFromItsStart)
     device.prepare(path);
     QTest::qWait(1000);
     const std::optional<milliseconds> readied = heardSpan(device, path);
-    EXPECT_EQ(device.lastOpenWasReadied(), file.canBeReadied);
+    if (file.readying != Readying::Either) {
+        EXPECT_EQ(device.lastOpenWasReadied(), file.readying == Readying::Readied);
+    }
     ASSERT_TRUE(readied) << "nothing heard when readied";
     EXPECT_GE(*readied + MonitorRecorder::window, *afresh)
         << "heard " << readied->count() << " of " << afresh->count() << " ms";
@@ -267,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         SoundFile{"sixChannels", "six.wav", "sox $src -c 6 $out", false},
         SoundFile{"192kHz", "hires.wav", "sox $src -r 192000 $out"},
         SoundFile{"aiff", "bell.aiff", "sox $src $out"},
-        SoundFile{"sunAu", "bell.au", "sox $src -e signed -b 16 $out", true, false},
+        SoundFile{"sunAu", "bell.au", "sox $src -e signed -b 16 $out", true, Readying::OpenedAfresh},
         SoundFile{"mp3", "tagged.mp3",
                   "ffmpeg -v error -i $src -metadata title=Bell -id3v2_version 3 -write_id3v1 1 $out"},
         SoundFile{"mp3NoTags", "bare.mp3", "ffmpeg -v error -i $src -id3v2_version 0 -write_id3v1 0 $out"},
@@ -278,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
         SoundFile{"wma", "music.wma", "ffmpeg -v error -i $src -c:a wmav2 $out"},
         SoundFile{"alsaUtilsSpeech", "/usr/share/sounds/alsa/Front_Center.wav", "", false},
         SoundFile{"alsaUtilsNoise", "/usr/share/sounds/alsa/Noise.wav", "", false},
-        SoundFile{"freedesktopBell", "/usr/share/sounds/freedesktop/stereo/bell.oga", "", false},
+        // 0.14 s long.
+        SoundFile{"freedesktopBell", "/usr/share/sounds/freedesktop/stereo/bell.oga", "", false, Readying::Either},
         SoundFile{"freedesktopComplete", "/usr/share/sounds/freedesktop/stereo/complete.oga", "", false}),
     [](const testing::TestParamInfo<SoundFile> &info) { return std::string(info.param.label); });
 
