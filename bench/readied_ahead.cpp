@@ -11,6 +11,7 @@
 #include "bench/heard_onsets.h"
 #include "bench/table.h"
 #include "platform/gst_media_device.h"
+#include "platform/pulse_output_volume.h"
 #include "testkit/monitor_recorder.h"
 #include "testkit/wav_writer.h"
 
@@ -53,6 +54,13 @@ int main(int argc, char *argv[])
         const QString file = dir.filePath(QStringLiteral("bell.wav"));
         writeToneWav(file, 0.3, 440);
 
+        // Heard at full level whatever the benchmark before left the output
+        // at (a run's last play mutes it), and given back as found.
+        PulseOutputVolume volume;
+        const std::optional<ChannelLevels> userLevel = volume.read();
+        if (!userLevel)
+            throw std::runtime_error("no sound server reachable");
+        volume.set({ChannelLevels::full, ChannelLevels::full});
         GstMediaDevice media;
         MonitorRecorder recorder;
         recorder.start();
@@ -76,6 +84,7 @@ int main(int argc, char *argv[])
             }
         }
         recorder.stop();
+        volume.set(*userLevel);
 
         const std::vector<double> found = latencies(stamps, recorder.levels());
         std::map<std::size_t, std::vector<double>> byLead;
