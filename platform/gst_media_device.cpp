@@ -30,10 +30,13 @@ constexpr GstClockTime stopTimeout = 2 * GST_SECOND;
 // How long one look at the pipeline answers position and length.
 constexpr qint64 answerLifetimeMs = 5;
 // A readied stream plays this long, silenced, before it is paused again, and
-// its clock is then watched this long to see that it has stopped.
+// its clock is then watched this long to see that it has stopped. The first
+// pause never stops it, the second mostly does; with the processors busy
+// (sanitized builds, two at once) one in 40 took four or five plays, and
+// under a whole test suite five were once not enough.
 constexpr auto primingPlay = std::chrono::milliseconds(20);
 constexpr auto primingWatch = std::chrono::milliseconds(20);
-constexpr int primingAttempts = 5;
+constexpr int primingAttempts = 10;
 
 struct GErrorFree {
     void operator()(GError *error) const { g_error_free(error); }
