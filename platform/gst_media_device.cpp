@@ -31,7 +31,7 @@ constexpr GstClockTime stopTimeout = 2 * GST_SECOND;
 constexpr qint64 answerLifetimeMs = 5;
 // A readied stream plays this long, silenced, before it is paused again, and
 // its clock is then watched this long to see that it has stopped. The first
-// pause never stops it, the second mostly does; with the processors busy
+// pause seldom stops it, the second mostly does; with the processors busy
 // (sanitized builds, two at once) one in 25 took four or five plays, and
 // under a whole test suite five were once not enough.
 constexpr auto primingPlay = std::chrono::milliseconds(20);
