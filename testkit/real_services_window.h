@@ -28,6 +28,6 @@ public:
     RecordingSleepInhibitor sleep;
     Program program;
     SoundServices &sound = program.sound;
-    TForm1 &form = program.form;
+    MainWindow &form = program.form;
     PulseOutputVolume volume;
 };
