@@ -36,7 +36,7 @@ bash scripts/install-deps.sh
 # Optimised and without sanitizers, whatever the build folder held before:
 # a debug or sanitized build would measure the tools, not the program.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target velmora bench_bare_window bench_floor_window bench_session bench_startup \
+cmake --build "$build" -j"$(nproc)" --target velmora bench_bare_window bench_controls_window bench_session bench_startup \
     bench_cpu bench_latency bench_readied_ahead bench_ticks bench_soak bench_responsiveness >/dev/null
 bin=$build/bench
 logs=$build/bench-logs
@@ -83,7 +83,7 @@ run() {
     fi
     echo "bench: $name took $((SECONDS - began)) s" >&2
 }
-run startup "$bin/bench_startup" "$startup_runs" "$build/velmora" "$bin/bench_bare_window" "$bin/bench_floor_window"
+run startup "$bin/bench_startup" "$startup_runs" "$build/velmora" "$bin/bench_controls_window"
 run cpu "$bin/bench_cpu" "$cpu_seconds" "$build/velmora" "$bin/bench_session" "$bin/bench_bare_window"
 server_name() { pactl info 2>/dev/null | sed -n 's/^Server Name: //p'; }
 case "$(server_name)" in
@@ -152,7 +152,8 @@ sound_server=$(server_name)
         echo "The before columns come from \`$BENCH_BEFORE\`, which says when, on what machine and under what load they were measured."
         echo
     fi
-    echo "Baselines: a bare Qt 6 window (start-up, memory, idling, waiting), gst-launch-1.0 playing the same file"
+    echo "Baselines: a Qt window linking the same libraries with a button, a line edit and a label, playing"
+    echo "the same file through a playbin (start-up, memory), a bare Qt 6 window (idling, waiting), gst-launch-1.0 playing the same file"
     echo "(playing), the same media device told to play directly (sound latency), a plain repeating"
     echo "QTimer ticking beside the engine (ticks). Ratio: Velmora ÷ baseline. The responsiveness rows"
     echo "stand against a goal instead of a baseline; their ratio is Velmora ÷ goal (above 1: missed)."
