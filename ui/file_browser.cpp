@@ -187,9 +187,12 @@ void FileBrowser::fillFiles()
     m_files->clear();
     // Read from the bytes on disk: a name in Windows-1251 is shown as such
     // instead of being left out.
+    // A plain comparison: a wildcard match compiles a regular expression
+    // for every name, and loads the library that does it, before the
+    // window is first shown.
     QStringList waves;
     for (const QString &name : filesIn(m_folder)) {
-        if (QDir::match(QStringLiteral("*.wav"), name))
+        if (name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive))
             waves << name;
     }
     for (const QString &name : visibleSorted(waves)) {
