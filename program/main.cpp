@@ -20,9 +20,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 int main(int argc, char *argv[])
 {
+    // One heap for every thread, before there is a second one. Each worker
+    // would otherwise get a heap of its own, and what GStreamer frees on the
+    // media worker after loading its plugins stays resident there, of no use
+    // to the window; small blocks still come from each thread's own cache.
+    mallopt(M_ARENA_MAX, 1);
     repaintWithoutRoundTrips();
     QApplication app(argc, argv);
     // Before the first text is asked for: a box may be the first thing shown.
