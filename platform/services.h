@@ -1,19 +1,19 @@
 #pragma once
 
 class DesktopOpener;
-class MediaControl;
+class MediaPlayer;
 class Messages;
+class OutputVolume;
 class SleepInhibitor;
 class TimerEngine;
-class VolumeControl;
 
 // The platform services the window stands on; the program passes the real
 // ones, tests pass fakes.
 struct Services {
     Messages &messages;
     TimerEngine &timers;
-    MediaControl &media;
-    VolumeControl &volume;
+    MediaPlayer &media;
+    OutputVolume &volume;
     DesktopOpener &desktop;
     SleepInhibitor &sleep;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pulse_output_volume.h"
+#include "testkit/output_level_hand.h"
 #include "program/program.h"
 #include "testkit/recording_desktop.h"
 #include "testkit/recording_messages.h"
@@ -13,8 +13,7 @@
 // afterwards.
 //
 // volume is a hand on the same output of its own, apart from the one the
-// window's control drives on its worker: a caller sets and reads the level
-// around the window without ever sharing a device with that thread.
+// window drives, for setting and reading the level around the window.
 class RealServicesWindow {
 public:
     RealServicesWindow() : program(messages, desktop, sleep) {}
@@ -29,5 +28,5 @@ public:
     Program program;
     SoundServices &sound = program.sound;
     TForm1 &form = program.form;
-    PulseOutputVolume volume;
+    OutputLevelHand volume;
 };
