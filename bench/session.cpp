@@ -37,16 +37,16 @@ int main(int argc, char *argv[])
 
     RealServicesWindow real;
     RecordingMessages &messages = real.messages;
-    TForm1 &form = real.form;
+    MainWindow &form = real.form;
     messages.whileShown = [](const QString &text) { fail(QStringLiteral("the window showed a box: ") + text); };
     real.program.show();
 
     // Queued behind the activation that showing the window queued.
     QTimer::singleShot(0, &form, [&] {
-        if (form.StartDir.isEmpty())
+        if (form.startDir.isEmpty())
             fail(QStringLiteral("the window was not activated"));
         if (start) {
-            form.Button3->click();
+            form.startButton->click();
             if (!form.run().isRunning())
                 fail(QStringLiteral("the run did not start"));
         } else {

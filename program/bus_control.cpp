@@ -27,7 +27,7 @@ QString numberedName(int copy)
 
 } // namespace
 
-BusControl::BusControl(TForm1 &form) : m_form(form), m_announcedFirstFile(currentSlotFile())
+BusControl::BusControl(MainWindow &form) : m_form(form), m_announcedFirstFile(currentSlotFile())
 {
     Run &run = form.run();
     connect(&run, &Run::runningChanged, this, [this](bool running) { announce(QStringLiteral("Running"), running); });
@@ -35,7 +35,7 @@ BusControl::BusControl(TForm1 &form) : m_form(form), m_announcedFirstFile(curren
             [this](const QString &file) { announce(QStringLiteral("Playing"), file); });
     // Slot 1's name changes as the set-up is loaded, a file is dropped or
     // typed there, and the ring rotates: each time through this one field.
-    connect(form.EF[0], &QLineEdit::textChanged, this, &BusControl::firstFileMayHaveChanged);
+    connect(form.slotFileFields[0], &QLineEdit::textChanged, this, &BusControl::firstFileMayHaveChanged);
 }
 
 void BusControl::publish(QDBusConnection bus)

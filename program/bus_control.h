@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class TForm1;
+class MainWindow;
 
 // The run driven from outside the window, on the session bus: a script or an
 // administrator's ssh session starts, stops and moves the ring on, and reads
@@ -23,7 +23,7 @@ class BusControl : public QObject, protected QDBusContext {
     Q_PROPERTY(QString Playing READ playing)
 
 public:
-    explicit BusControl(TForm1 &form);
+    explicit BusControl(MainWindow &form);
 
     // Offers the control on the bus under the program's name or, when
     // another copy (in another start directory) holds it, under the first
@@ -50,7 +50,7 @@ private:
     void announce(const QString &property, const QVariant &value);
     void firstFileMayHaveChanged();
 
-    TForm1 &m_form;
+    MainWindow &m_form;
     std::optional<QDBusConnection> m_bus;
     // The last slot 1's file announced: a rotation may bring the same name
     // back into slot 1, which changes nothing a caller sees.

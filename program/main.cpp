@@ -46,10 +46,10 @@ int main(int argc, char *argv[])
     SessionEnd sessionEnd(app, program.form);
     // Driven from outside once the set-up is loaded, never before.
     BusControl bus(program.form);
-    QObject::connect(&program.form, &TForm1::activated, &bus, [&] {
+    QObject::connect(&program.form, &MainWindow::activated, &bus, [&] {
         bus.publish(QDBusConnection::sessionBus());
         if (commandLine.run)
-            program.form.Button3->click();
+            program.form.startButton->click();
     });
     program.show();
     app.exec();

@@ -26,7 +26,7 @@ public:
     Program &operator=(const Program &) = delete;
 
     SoundServices sound;
-    TForm1 form;
+    MainWindow form;
 
     // Shows the window; the sound is readied once it has first been painted.
     void show();

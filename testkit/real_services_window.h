@@ -1,7 +1,7 @@
 #pragma once
 
-#include "testkit/output_level_hand.h"
 #include "program/program.h"
+#include "testkit/output_level_hand.h"
 #include "testkit/recording_desktop.h"
 #include "testkit/recording_messages.h"
 #include "testkit/recording_sleep_inhibitor.h"
@@ -27,6 +27,6 @@ public:
     RecordingSleepInhibitor sleep;
     Program program;
     SoundServices &sound = program.sound;
-    TForm1 &form = program.form;
+    MainWindow &form = program.form;
     OutputLevelHand volume;
 };

@@ -24,26 +24,26 @@ void nameSpinField(SpinField *field, const QString &name)
 
 } // namespace
 
-void nameForAssistiveTechnology(TForm1 &window)
+void nameForAssistiveTechnology(MainWindow &window)
 {
-    window.DriveComboBox1->setAccessibleName(texts::driveBox());
-    window.DirectoryListBox1->setAccessibleName(texts::folderList());
-    window.FileListBox1->setAccessibleName(texts::fileList());
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
-        window.EF[i]->setAccessibleName(texts::slotFileName(i + 1));
-        nameSpinField(window.ET[i], texts::slotPause(i + 1));
-        nameSpinField(window.SEv[i], texts::slotLevel(i + 1));
+    window.driveBox->setAccessibleName(texts::driveBox());
+    window.folderList->setAccessibleName(texts::folderList());
+    window.fileList->setAccessibleName(texts::fileList());
+    for (int i = 0; i < MainWindow::SlotCount; ++i) {
+        window.slotFileFields[i]->setAccessibleName(texts::slotFileName(i + 1));
+        nameSpinField(window.slotPauseFields[i], texts::slotPause(i + 1));
+        nameSpinField(window.slotLevelFields[i], texts::slotLevel(i + 1));
     }
-    nameSpinField(window.SEzad, texts::startDelayHours());
-    window.SB1->setAccessibleName(texts::adjuster());
-    window.Gauge1->setAccessibleName(texts::playProgress());
-    window.Gauge2->setAccessibleName(texts::countdownProgress());
-    window.Label1->setAccessibleDescription(texts::pauseCountdown());
-    window.Label3->setAccessibleDescription(texts::runStatus());
-    window.Image1->setAccessibleName(texts::banner());
+    nameSpinField(window.startDelayField, texts::startDelayHours());
+    window.valueAdjuster->setAccessibleName(texts::adjuster());
+    window.playGauge->setAccessibleName(texts::playProgress());
+    window.countdownGauge->setAccessibleName(texts::countdownProgress());
+    window.pauseCountdownLabel->setAccessibleDescription(texts::pauseCountdown());
+    window.runStatusLabel->setAccessibleDescription(texts::runStatus());
+    window.banner->setAccessibleName(texts::banner());
     // The labels beside the boxes change with them, and one of them denies
     // its option: the boxes are named by what a tick in them means, and
     // their state says whether it holds.
-    window.CheckBox1->setAccessibleName(texts::muteInPauses());
-    window.CheckBox2->setAccessibleName(texts::displayOff());
+    window.muteInPausesBox->setAccessibleName(texts::muteInPauses());
+    window.hideDelayBox->setAccessibleName(texts::displayOff());
 }

@@ -17,7 +17,7 @@
 namespace {
 
 // The name field that is this object, if any.
-QLineEdit *nameField(const std::array<QLineEdit *, TForm1::SlotCount> &fields, const QObject *object)
+QLineEdit *nameField(const std::array<QLineEdit *, MainWindow::SlotCount> &fields, const QObject *object)
 {
     const auto found = std::find(fields.begin(), fields.end(), object);
     return found == fields.end() ? nullptr : *found;
@@ -25,23 +25,23 @@ QLineEdit *nameField(const std::array<QLineEdit *, TForm1::SlotCount> &fields, c
 
 } // namespace
 
-void TForm1::connectDragAndDrop()
+void MainWindow::connectDragAndDrop()
 {
     m_drag = new DragTracker(
-        [this](QWidget *over, QObject *source) { return nameField(EF, over) && EF1DragOver(source); },
-        [this](QWidget *over, QObject *source) { handle([&] { EF1DragDrop(nameField(EF, over), source); }); },
+        [this](QWidget *over, QObject *source) { return nameField(slotFileFields, over) && acceptsDropFrom(source); },
+        [this](QWidget *over, QObject *source) { handle([&] { dropOnSlotFile(nameField(slotFileFields, over), source); }); },
         this);
-    for (QLineEdit *field : EF) {
+    for (QLineEdit *field : slotFileFields) {
         connect(static_cast<NameField *>(field), &NameField::pressed, this,
-                [this, field](const QPoint &globalPos) { handle([&] { EF1MouseDown(field, globalPos); }); });
+                [this, field](const QPoint &globalPos) { handle([&] { slotFilePressed(field, globalPos); }); });
     }
-    new ListDragStart(FileListBox1, [this](const QPoint &globalPos) { m_drag->begin(FileListBox1, globalPos); });
+    new ListDragStart(fileList, [this](const QPoint &globalPos) { m_drag->begin(fileList, globalPos); });
     // Without dragging, a file reaches a slot through the list's menu, as a
     // drop of the list on that slot.
-    new FileListActions(FileListBox1, SlotCount,
-                        {.fileName = [this] { return FileBrowser1->fileName(); },
+    new FileListActions(fileList, SlotCount,
+                        {.fileName = [this] { return fileBrowser->fileName(); },
                          .putIntoSlot = [this](int slot) {
-                             handle([&] { EF1DragDrop(EF[slot - 1], FileListBox1); });
+                             handle([&] { dropOnSlotFile(slotFileFields[slot - 1], fileList); });
                          }});
     // Drops come only from inside the window: no edit takes text dragged
     // from other programs.
@@ -49,21 +49,21 @@ void TForm1::connectDragAndDrop()
         edit->setAcceptDrops(false);
 }
 
-void TForm1::EF1MouseDown(QLineEdit *sender, const QPoint &globalPos)
+void MainWindow::slotFilePressed(QLineEdit *sender, const QPoint &globalPos)
 {
     m_drag->begin(sender, globalPos);
 }
 
-bool TForm1::EF1DragOver(const QObject *source) const
+bool MainWindow::acceptsDropFrom(const QObject *source) const
 {
-    return source == FileListBox1 || nameField(EF, source);
+    return source == fileList || nameField(slotFileFields, source);
 }
 
-void TForm1::EF1DragDrop(QLineEdit *sender, QObject *source)
+void MainWindow::dropOnSlotFile(QLineEdit *sender, QObject *source)
 {
-    QLineEdit *field = nameField(EF, source);
+    QLineEdit *field = nameField(slotFileFields, source);
     if (!field) {
-        sender->setText(FileBrowser1->fileName());
+        sender->setText(fileBrowser->fileName());
         return;
     }
     // Dropped on itself it stays untouched: rewriting the text would move

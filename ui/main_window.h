@@ -26,93 +26,93 @@ class SpinField;
 // the start delay and the two option boxes, which the run reads through
 // RunInputs. Handler bodies live in files named by their concern; the rules
 // they ask and the run they drive live below, in app/ and playback/.
-class TForm1 : public QWidget, private RunInputs {
+class MainWindow : public QWidget, private RunInputs {
     Q_OBJECT
 public:
     static constexpr int SlotCount = 6;
 
-    explicit TForm1(Services services, QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(Services services, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Program-wide state.
-    QString StartDir;
-    QString AttachedField; // the spin field the adjuster moves, by name
+    QString startDir;
+    QString adjustedFieldName; // the spin field the adjuster moves, by name
 
     // Controls, in the order they are stacked (later ones lie above).
-    QComboBox *DriveComboBox1;
-    QListWidget *DirectoryListBox1;
-    QListWidget *FileListBox1;
-    QPushButton *Button1;
-    Panel *Panel1;
-    QLabel *Label3;
-    QLabel *StaticText1;
-    SpinField *SEzad;
-    Panel *Panel2;
-    QLabel *Label1;
-    QPushButton *Button2;
-    QPushButton *Button3;
-    std::array<QLineEdit *, SlotCount> EF;
-    QPushButton *Button4;
-    std::array<SpinField *, SlotCount> SEv;
-    QScrollBar *SB1;
-    std::array<SpinField *, SlotCount> ET;
-    Panel *Panel3;
-    Gauge *Gauge1;
-    Gauge *Gauge2;
-    Panel *Panel4;
-    QLabel *Lgvp;
-    QLabel *Label4;
-    QCheckBox *CheckBox1;
-    QCheckBox *CheckBox2;
-    Panel *Panel5;
-    QLabel *Image1;
-    Panel *Panel6;
-    QLabel *Label7;
-    QLabel *Label8;
-    QLabel *Label9;
-    Panel *Panel7;
-    QLabel *Label10;
-    QLabel *Label2;
-    FileBrowser *FileBrowser1;
+    QComboBox *driveBox;
+    QListWidget *folderList;
+    QListWidget *fileList;
+    QPushButton *playButton;
+    Panel *statusPanel;
+    QLabel *runStatusLabel;
+    QLabel *startAfterLabel;
+    SpinField *startDelayField;
+    Panel *pauseCountdownPanel;
+    QLabel *pauseCountdownLabel;
+    QPushButton *stopButton;
+    QPushButton *startButton;
+    std::array<QLineEdit *, SlotCount> slotFileFields;
+    QPushButton *nextButton;
+    std::array<SpinField *, SlotCount> slotLevelFields;
+    QScrollBar *valueAdjuster;
+    std::array<SpinField *, SlotCount> slotPauseFields;
+    Panel *gaugePanel;
+    Gauge *playGauge;
+    Gauge *countdownGauge;
+    Panel *optionsPanel;
+    QLabel *muteOptionLabel;
+    QLabel *delayDisplayLabel;
+    QCheckBox *muteInPausesBox;
+    QCheckBox *hideDelayBox;
+    Panel *bannerPanel;
+    QLabel *banner;
+    Panel *aboutPanel;
+    QLabel *aboutTitleLabel;
+    QLabel *aboutAuthorsLabel;
+    QLabel *aboutRightsLabel;
+    Panel *aboutLinksPanel;
+    QLabel *webAddressLabel;
+    QLabel *mailAddressLabel;
+    FileBrowser *fileBrowser;
 
     // The run the buttons drive; a caller other than the window (a test,
     // the session bus) drives it the same way.
     Run &run() { return m_run; }
 
     // Handlers.
-    void FormActivate();
-    void FormClose();
+    void activate();
+    void runCloseSteps();
     // The desktop ends the program (log-out, shutdown, a signal): the close
     // steps run unless a close has already run them, and cannot be refused.
-    void FormEndSession();
+    void endSession();
     // The session manager asks for the set-up to be kept: before a log-out
     // the user may still cancel, or for a plain "save session". It is saved
     // and the program runs on; no box may keep the desktop waiting.
-    void FormSaveSession();
-    void LoadSettings();
-    void SaveSettings();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void Button4Click();
-    void RotateSlots();
+    void saveSession();
+    void loadSettings();
+    void saveSettings();
+    void muteOptionToggled();
+    void delayDisplayOptionToggled();
+    void nextClicked();
+    void rotateSlots();
     // Run control.
-    void Button3Click();
-    void Button2Click();
+    void startClicked();
+    void stopClicked();
     // Playing a file.
-    void Button1Click();
-    void EF1DblClick(QLineEdit *field);
-    void EF1MouseDown(QLineEdit *sender, const QPoint &globalPos);
-    bool EF1DragOver(const QObject *source) const;
-    void EF1DragDrop(QLineEdit *sender, QObject *source);
-    void ET1MouseUp(SpinField *sender);
-    void SEv1MouseUp(SpinField *sender);
-    void SB1Change();
-    void Help21Click();
-    void Image1MouseUp();
-    void Image1MouseMove();
-    void FormMouseMove();
-    void Label10Click();
-    void Label2Click();
+    void playClicked();
+    void slotFileDoubleClicked(QLineEdit *field);
+    void slotFilePressed(QLineEdit *sender, const QPoint &globalPos);
+    bool acceptsDropFrom(const QObject *source) const;
+    void dropOnSlotFile(QLineEdit *sender, QObject *source);
+    void pauseFieldReleased(SpinField *sender);
+    void levelFieldReleased(SpinField *sender);
+    void adjusterMoved();
+    void bannerClicked();
+    void bannerReleased();
+    void pointerOverBanner();
+    void pointerOverWindow();
+    void webAddressClicked();
+    void mailAddressClicked();
 
 signals:
     // Activation is over: the set-up is loaded, or why not has been shown.
@@ -150,7 +150,7 @@ private:
     bool delayDisplayHidden() const override;
     void attachAdjuster(SpinField *field, int largeStep, const QString &hint);
     // Runs a handler at its edge: a platform failure shows the error box.
-    void handle(void (TForm1::*handler)());
+    void handle(void (MainWindow::*handler)());
     void handle(const std::function<void()> &handler);
 
     Services m_services;

@@ -6,12 +6,12 @@
 
 #include <QLineEdit>
 
-void TForm1::Button1Click()
+void MainWindow::playClicked()
 {
-    m_run.play(FileBrowser1->fileName());
+    m_run.play(fileBrowser->fileName());
 }
 
-void TForm1::EF1DblClick(QLineEdit *field)
+void MainWindow::slotFileDoubleClicked(QLineEdit *field)
 {
     m_run.play(field->text());
 }

@@ -10,73 +10,73 @@
 #include <QLabel>
 #include <QLineEdit>
 
-void TForm1::Button3Click()
+void MainWindow::startClicked()
 {
     const QString refusal = m_run.start();
     if (!refusal.isEmpty())
         m_services.messages.showMessage(refusal);
 }
 
-void TForm1::Button2Click()
+void MainWindow::stopClicked()
 {
     m_run.stop();
 }
 
-void TForm1::Button4Click()
+void MainWindow::nextClicked()
 {
     m_run.next();
 }
 
-void TForm1::connectRun()
+void MainWindow::connectRun()
 {
     connect(&m_run, &Run::runningChanged, this, [this](bool running) {
-        StaticText1->setVisible(!running);
-        SEzad->setVisible(!running);
-        Label3->setVisible(running);
+        startAfterLabel->setVisible(!running);
+        startDelayField->setVisible(!running);
+        runStatusLabel->setVisible(running);
     });
-    connect(&m_run, &Run::delayTextChanged, Label3, &QLabel::setText);
-    connect(&m_run, &Run::pauseTextChanged, this, [this](const QString &text) { setLabelText(Label1, text); });
-    connect(&m_run, &Run::playProgressChanged, Gauge1, &Gauge::setProgress);
-    connect(&m_run, &Run::countdownProgressChanged, Gauge2, &Gauge::setProgress);
+    connect(&m_run, &Run::delayTextChanged, runStatusLabel, &QLabel::setText);
+    connect(&m_run, &Run::pauseTextChanged, this, [this](const QString &text) { setLabelText(pauseCountdownLabel, text); });
+    connect(&m_run, &Run::playProgressChanged, playGauge, &Gauge::setProgress);
+    connect(&m_run, &Run::countdownProgressChanged, countdownGauge, &Gauge::setProgress);
     connect(&m_run, &Run::messageToShow, this, [this](const QString &text) { m_services.messages.showMessage(text); });
     connect(&m_run, &Run::errorToShow, this, [this](const QString &text) { m_services.messages.showError(text); });
-    connect(&m_run, &Run::slotsToRotate, this, &TForm1::RotateSlots);
+    connect(&m_run, &Run::slotsToRotate, this, &MainWindow::rotateSlots);
 }
 
-QStringList TForm1::slotFiles() const
+QStringList MainWindow::slotFiles() const
 {
     QStringList names;
-    for (const QLineEdit *field : EF)
+    for (const QLineEdit *field : slotFileFields)
         names << field->text();
     return names;
 }
 
-QString TForm1::firstFile() const
+QString MainWindow::firstFile() const
 {
-    return EF[0]->text();
+    return slotFileFields[0]->text();
 }
 
-RunInputs::Pause TForm1::firstPause() const
+RunInputs::Pause MainWindow::firstPause() const
 {
-    return {ET[0]->value(), ET[0]->holdsInteger()};
+    return {slotPauseFields[0]->value(), slotPauseFields[0]->holdsInteger()};
 }
 
-int TForm1::firstLevel() const
+int MainWindow::firstLevel() const
 {
-    return SEv[0]->value();
+    return slotLevelFields[0]->value();
 }
 
-qint64 TForm1::startDelayHours() const
+qint64 MainWindow::startDelayHours() const
 {
-    return SEzad->value();
+    return startDelayField->value();
 }
 
-bool TForm1::muteInPauses() const
+bool MainWindow::muteInPauses() const
 {
-    return CheckBox1->isChecked();
+    return muteInPausesBox->isChecked();
 }
 
-bool TForm1::delayDisplayHidden() const
+bool MainWindow::delayDisplayHidden() const
 {
-    return CheckBox2->isChecked();
+    return hideDelayBox->isChecked();
 }

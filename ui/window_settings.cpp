@@ -10,31 +10,31 @@
 
 #include <QLineEdit>
 
-void TForm1::LoadSettings()
+void MainWindow::loadSettings()
 {
-    const std::optional<SettingsLines> lines = readSettingsFile(StartDir);
+    const std::optional<SettingsLines> lines = readSettingsFile(startDir);
     if (!lines) {
         m_services.messages.showMessage(texts::settingsMissing());
         return;
     }
     // Field by field: a line that is no integer stops the load right there,
     // and the fields set before it keep their new values.
-    SEzad->setValue(settingsInteger((*lines)[startDelayLine]));
+    startDelayField->setValue(settingsInteger((*lines)[startDelayLine]));
     for (int slot = 0; slot < SlotCount; ++slot) {
-        EF[slot]->setText(shownSlotName((*lines)[settingsLine(slot, SlotLine::Name)]));
-        ET[slot]->setValue(settingsInteger((*lines)[settingsLine(slot, SlotLine::Pause)]));
-        SEv[slot]->setValue(settingsInteger((*lines)[settingsLine(slot, SlotLine::Volume)]));
+        slotFileFields[slot]->setText(shownSlotName((*lines)[settingsLine(slot, SlotLine::Name)]));
+        slotPauseFields[slot]->setValue(settingsInteger((*lines)[settingsLine(slot, SlotLine::Pause)]));
+        slotLevelFields[slot]->setValue(settingsInteger((*lines)[settingsLine(slot, SlotLine::Volume)]));
     }
 }
 
-void TForm1::SaveSettings()
+void MainWindow::saveSettings()
 {
     SettingsLines lines;
-    lines[startDelayLine] = QString::number(SEzad->value());
+    lines[startDelayLine] = QString::number(startDelayField->value());
     for (int slot = 0; slot < SlotCount; ++slot) {
-        lines[settingsLine(slot, SlotLine::Name)] = storedSlotName(EF[slot]->text());
-        lines[settingsLine(slot, SlotLine::Pause)] = QString::number(ET[slot]->value());
-        lines[settingsLine(slot, SlotLine::Volume)] = QString::number(SEv[slot]->value());
+        lines[settingsLine(slot, SlotLine::Name)] = storedSlotName(slotFileFields[slot]->text());
+        lines[settingsLine(slot, SlotLine::Pause)] = QString::number(slotPauseFields[slot]->value());
+        lines[settingsLine(slot, SlotLine::Volume)] = QString::number(slotLevelFields[slot]->value());
     }
-    writeSettingsFile(StartDir, lines);
+    writeSettingsFile(startDir, lines);
 }

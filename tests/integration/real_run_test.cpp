@@ -66,11 +66,11 @@ TEST_F(RealRun, AListenedFileReachesItsEndAndTheGaugeClimbsOnTheWay)
     form.run().play(tone("short.wav", 0.6));
     int highest = 0;
     ASSERT_TRUE(waitUntil([&] {
-        highest = std::max(highest, form.Gauge1->progress());
+        highest = std::max(highest, form.playGauge->progress());
         return !form.run().playbackPoll().isRunning();
     }, 10s));
     EXPECT_GT(highest, 0);
-    EXPECT_EQ(form.Gauge1->progress(), 0);
+    EXPECT_EQ(form.playGauge->progress(), 0);
     EXPECT_TRUE(form.run().watchedFile().isEmpty());
     EXPECT_FALSE(sound.mediaControl.isOpen());
     EXPECT_TRUE(messages.shown.isEmpty());
@@ -85,7 +85,7 @@ TEST_F(RealRun, ThePlayingSoundIsOnTheOutputAtItsLevelAndStopSilencesItAtOnce)
     // sound counts from when it plays.
     ASSERT_TRUE(waitUntil([&] { return sound.mediaControl.position() > 0; }, 10s));
     QTest::qWait(1500);
-    form.Button2->click();
+    form.stopButton->click();
     const auto stoppedAt = recorder.elapsed();
     QTest::qWait(700);
     recorder.stop();
@@ -100,17 +100,17 @@ TEST_F(RealRun, ThePlayingSoundIsOnTheOutputAtItsLevelAndStopSilencesItAtOnce)
 
 TEST_F(RealRun, ARunPlaysTheRingInOrderAtEachSlotsLevelWithSilenceBetween)
 {
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
-        form.EF[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
-        form.ET[i]->setValue(0);
-        form.SEv[i]->setValue(i + 3);
+    for (int i = 0; i < MainWindow::SlotCount; ++i) {
+        form.slotFileFields[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
+        form.slotPauseFields[i]->setValue(0);
+        form.slotLevelFields[i]->setValue(i + 3);
     }
-    form.SEzad->setValue(0);
-    form.CheckBox1->setChecked(false);
+    form.startDelayField->setValue(0);
+    form.muteInPausesBox->setChecked(false);
     volume.set({20000, 20000});
 
     recorder.start();
-    form.Button3->click();
+    form.startButton->click();
     int plays = 0;
     bool wasPlaying = false;
     std::vector<ChannelLevels> inPauses;
@@ -121,15 +121,15 @@ TEST_F(RealRun, ARunPlaysTheRingInOrderAtEachSlotsLevelWithSilenceBetween)
             readSoon(inPauses);
         }
         wasPlaying = playing;
-        return plays == TForm1::SlotCount;
+        return plays == MainWindow::SlotCount;
     }, 60s));
-    form.Button2->click();
+    form.stopButton->click();
     QTest::qWait(300);
     recorder.stop();
 
     const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
-    ASSERT_EQ(heard.size(), std::size_t(TForm1::SlotCount));
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
+    ASSERT_EQ(heard.size(), std::size_t(MainWindow::SlotCount));
+    for (int i = 0; i < MainWindow::SlotCount; ++i) {
         EXPECT_TRUE(heardNear(heard[i].left, heardAtLevel(i + 3))) << "play " << i + 1 << ": " << heard[i].left;
         if (i > 0) {
             EXPECT_GE(heard[i].begin - heard[i - 1].end, 500ms) << "silence before play " << i + 1;
@@ -137,41 +137,41 @@ TEST_F(RealRun, ARunPlaysTheRingInOrderAtEachSlotsLevelWithSilenceBetween)
     }
     for (const ChannelLevels &level : inPauses)
         EXPECT_EQ(level, (ChannelLevels{20000, 20000})) << "the user's own level in the pauses";
-    EXPECT_EQ(form.EF[0]->text(), startDir.file("slot1.wav")) << "six rotations bring slot 1 back";
+    EXPECT_EQ(form.slotFileFields[0]->text(), startDir.file("slot1.wav")) << "six rotations bring slot 1 back";
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(RealRun, WithMuteInPausesTheOutputIsSilentBetweenPlays)
 {
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
-        form.EF[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.3));
-        form.ET[i]->setValue(0);
+    for (int i = 0; i < MainWindow::SlotCount; ++i) {
+        form.slotFileFields[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.3));
+        form.slotPauseFields[i]->setValue(0);
     }
-    form.SEzad->setValue(0);
+    form.startDelayField->setValue(0);
     volume.set({20000, 20000});
-    form.Button3->click();
+    form.startButton->click();
     EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{0, 0}; }, 1s)) << "silent from the start";
     ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning(); }, 10s));
     EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{32767, 32767}; }, 300ms));
     ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s));
     EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{0, 0}; }, 300ms));
-    form.Button2->click();
+    form.stopButton->click();
 }
 
 TEST_F(RealRun, AMutedOutputPlaysTheSlotsAndIsMutedAtItsOwnLevelInThePauses)
 {
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
-        form.EF[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
-        form.ET[i]->setValue(0);
-        form.SEv[i]->setValue(5);
+    for (int i = 0; i < MainWindow::SlotCount; ++i) {
+        form.slotFileFields[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
+        form.slotPauseFields[i]->setValue(0);
+        form.slotLevelFields[i]->setValue(5);
     }
-    form.SEzad->setValue(0);
-    form.CheckBox1->setChecked(false);
+    form.startDelayField->setValue(0);
+    form.muteInPausesBox->setChecked(false);
     const ChannelLevels mutedAt70{45875, 45875, true};
     volume.set(mutedAt70);
 
     recorder.start();
-    form.Button3->click();
+    form.startButton->click();
     std::vector<ChannelLevels> whilePlaying, inPauses;
     bool wasPlaying = false;
     ASSERT_TRUE(waitUntil([&] {
@@ -181,7 +181,7 @@ TEST_F(RealRun, AMutedOutputPlaysTheSlotsAndIsMutedAtItsOwnLevelInThePauses)
         wasPlaying = playing;
         return inPauses.size() == 2 && whilePlaying.size() == 2;
     }, 30s));
-    form.Button2->click();
+    form.stopButton->click();
     QTest::qWait(300);
     recorder.stop();
 
@@ -248,22 +248,22 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     auto &startDir = real.startDir;
     auto &volume = real.volume;
     auto &form = real.form;
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
+    for (int i = 0; i < MainWindow::SlotCount; ++i) {
         const QString path = startDir.file(QStringLiteral("slot%1.wav").arg(i + 1));
         writeToneWav(path, 1.0, 440);
-        form.EF[i]->setText(path);
-        form.ET[i]->setValue(0);
-        form.SEv[i]->setValue(5);
+        form.slotFileFields[i]->setText(path);
+        form.slotPauseFields[i]->setValue(0);
+        form.slotLevelFields[i]->setValue(5);
     }
-    form.SEzad->setValue(0);
-    form.Button3->click();
+    form.startDelayField->setValue(0);
+    form.startButton->click();
     ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning(); }, 20s));
 
     server.stop();
-    const QString beforeLoss = form.EF[0]->text();
+    const QString beforeLoss = form.slotFileFields[0]->text();
     // Without a server the run goes on or halts with a message; either way
     // the window keeps answering and the slots move on.
-    ASSERT_TRUE(waitUntil([&] { return form.EF[0]->text() != beforeLoss || !form.run().playbackPoll().isRunning(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return form.slotFileFields[0]->text() != beforeLoss || !form.run().playbackPoll().isRunning(); }, 30s));
     QTest::qWait(3000);
 
     const CommandResult restarted = server.start();
@@ -271,11 +271,11 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     MonitorRecorder recorder;
     recorder.start();
     if (!form.run().pauseCountdown().isRunning() && !form.run().playbackPoll().isRunning())
-        form.Button3->click(); // halted while the server was gone: start again
+        form.startButton->click(); // halted while the server was gone: start again
     ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning() && volume.read() == ChannelLevels{40959, 40959}; }, 30s));
     ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 30s));
     recorder.stop();
-    form.Button2->click();
+    form.stopButton->click();
 
     const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
     ASSERT_FALSE(heard.empty()) << "the play after the server came back is heard";

@@ -161,8 +161,8 @@ TEST_P(HeardFormat, PlaysToItsEndAtTheLevelSet)
 
     volume.set({levelToChannel(level), levelToChannel(level)});
     recorder.start();
-    form.EF[0]->setText(path);
-    runHandler(messages, [&] { form.EF1DblClick(form.EF[0]); });
+    form.slotFileFields[0]->setText(path);
+    runHandler(messages, [&] { form.slotFileDoubleClicked(form.slotFileFields[0]); });
     ASSERT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
     ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, *expected + 20s));
     QTest::qWait(300);
@@ -322,40 +322,40 @@ TEST_F(Heard, AFileNamedInWindows1251BytesIsListedDraggedPlayedInARunAndKept)
     ASSERT_EQ(std::rename(folder + "/made.wav", bytes), 0);
     const QString name = startDir.file(QStringLiteral("звонок.wav"));
 
-    form.StartDir = startDir.path();
-    form.FileBrowser1->enterFolder(startDir.path());
-    const QList<QListWidgetItem *> listed = form.FileListBox1->findItems(QStringLiteral("звонок.wav"), Qt::MatchExactly);
+    form.startDir = startDir.path();
+    form.fileBrowser->enterFolder(startDir.path());
+    const QList<QListWidgetItem *> listed = form.fileList->findItems(QStringLiteral("звонок.wav"), Qt::MatchExactly);
     ASSERT_EQ(listed.size(), 1) << "not listed";
     listed.front()->setSelected(true);
 
     volume.set({levelToChannel(6), levelToChannel(6)});
     recorder.start();
-    runHandler(messages, [&] { form.Button1Click(); });
+    runHandler(messages, [&] { form.playClicked(); });
     ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s));
-    for (QLineEdit *field : form.EF) {
-        form.EF1DragDrop(field, form.FileListBox1);
+    for (QLineEdit *field : form.slotFileFields) {
+        form.dropOnSlotFile(field, form.fileList);
         ASSERT_EQ(field->text(), name);
     }
-    for (int i = 0; i < TForm1::SlotCount; ++i)
-        form.ET[i]->setValue(0);
-    form.SEzad->setValue(0);
-    form.Button3->click();
+    for (int i = 0; i < MainWindow::SlotCount; ++i)
+        form.slotPauseFields[i]->setValue(0);
+    form.startDelayField->setValue(0);
+    form.startButton->click();
     ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning(); }, 10s)) << messages.shown.join('|').toStdString();
     ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s));
-    form.Button2->click();
+    form.stopButton->click();
     QTest::qWait(300);
     recorder.stop();
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
     EXPECT_GE(MonitorRecorder::stretches(recorder.levels(), monitorSilence).size(), 2u) << "listened to, then played in the run";
 
-    form.SaveSettings();
+    form.saveSettings();
     const std::optional<QByteArray> saved = readFile(startDir.file("ZT.cfg"));
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->contains(bytes + "\r\n")) << "kept in the code page's bytes";
-    for (QLineEdit *field : form.EF)
+    for (QLineEdit *field : form.slotFileFields)
         field->clear();
-    form.LoadSettings();
-    EXPECT_EQ(form.EF[0]->text(), name);
+    form.loadSettings();
+    EXPECT_EQ(form.slotFileFields[0]->text(), name);
 }
 
 } // namespace

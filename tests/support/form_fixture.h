@@ -23,11 +23,11 @@ struct FormFixture : testing::Test {
     FakeVolumeControl volume;
     RecordingDesktop desktop;
     RecordingSleepInhibitor sleep;
-    std::unique_ptr<TForm1> form = makeForm();
+    std::unique_ptr<MainWindow> form = makeForm();
 
-    std::unique_ptr<TForm1> makeForm()
+    std::unique_ptr<MainWindow> makeForm()
     {
-        return std::make_unique<TForm1>(Services{messages, clock, media, volume, desktop, sleep});
+        return std::make_unique<MainWindow>(Services{messages, clock, media, volume, desktop, sleep});
     }
 
     // Shows the window and lets its first activation run.
