@@ -6,7 +6,7 @@ Program::Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sle
 }
 
 Program::Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sleep, TimerEngine &timers)
-    : form(Services{messages, timers, sound.mediaControl, sound.volumeControl, desktop, sleep})
+    : form(Services{messages, timers, sound.media, sound.volume, desktop, sleep})
 {
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/precise_timer_engine.h"
 #include "platform/services.h"
-#include "platform/sound_services.h"
+#include "program/sound_services.h"
 #include "ui/main_window.h"
 
 class DesktopOpener;

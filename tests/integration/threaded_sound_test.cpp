@@ -1,4 +1,4 @@
-#include "platform/sound_services.h"
+#include "program/sound_services.h"
 #include "testkit/wav_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/private_sound_server.h"

@@ -1,4 +1,4 @@
-#include "platform/sound_services.h"
+#include "program/sound_services.h"
 
 #include "platform/media_warm_up.h"
 

@@ -30,8 +30,6 @@ public:
 
     GstMediaPlayer media;
     PulseOutputVolume volume;
-    MediaPlayer &mediaControl = media;
-    OutputVolume &volumeControl = volume;
 
     void warmUpAfterFirstPaint(QWidget &window);
     // True when both workers have done all that was asked of them and
