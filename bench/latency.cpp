@@ -106,18 +106,19 @@ int main(int argc, char *argv[])
         int directEnds = 0;
         QObject::connect(&media, &MediaPlayer::ended, [&] { ++directEnds; });
         OutputLevelHand &volume = real.volume;
-        MainWindow &form = real.form;
+        bool activated = false;
+        QObject::connect(&real.window, &MainWindow::activated, [&] { activated = true; });
         const std::optional<ChannelLevels> userLevel = volume.read();
         if (!userLevel)
             throw std::runtime_error("no sound server reachable");
         real.program.show();
-        runEventsUntil([&] { return !form.startDir.isEmpty(); }, 10s, "the window's activation");
+        runEventsUntil([&] { return activated; }, 10s, "the window's activation");
 
         recorder.start();
-        form.startButton->click();
-        runEventsUntil([&] { return int(timers.ticks.size()) == plays && !form.run().playbackPoll().isRunning(); },
+        real.ui().startButton->click();
+        runEventsUntil([&] { return int(timers.ticks.size()) == plays && !real.run.playbackPoll().isRunning(); },
                        plays * 10s, "the plays of the run");
-        form.stopButton->click();
+        real.ui().stopButton->click();
         if (!messages.shown.isEmpty())
             throw std::runtime_error("the window showed a box: " + messages.shown.join('|').toStdString());
 

@@ -1,11 +1,11 @@
 #include "playback/run.h"
 
 #include "app/file_existence.h"
+#include "app/ring_setup.h"
 #include "platform/media_player.h"
 #include "platform/platform_error.h"
 #include "platform/sleep_inhibitor.h"
 #include "playback/level_mapping.h"
-#include "playback/run_inputs.h"
 #include "resources/texts.h"
 
 #include <exception>
@@ -21,8 +21,8 @@ constexpr int playingSlot = 1;
 
 } // namespace
 
-Run::Run(RunInputs &inputs, TimerEngine &timers, MediaPlayer &media, OutputVolume &volume, SleepInhibitor &sleep)
-    : m_inputs(inputs),
+Run::Run(RingSetup &setup, TimerEngine &timers, MediaPlayer &media, OutputVolume &volume, SleepInhibitor &sleep)
+    : m_setup(setup),
       m_media(media),
       m_volume(volume),
       m_sleep(sleep),
@@ -35,11 +35,6 @@ Run::Run(RunInputs &inputs, TimerEngine &timers, MediaPlayer &media, OutputVolum
     connect(&media, &MediaPlayer::ended, this, &Run::ended);
     connect(&media, &MediaPlayer::failed, this, &Run::failed);
     connect(&volume, &OutputVolume::levelsRead, this, &Run::levelsRead);
-}
-
-QString Run::firstFile() const
-{
-    return m_inputs.firstFile();
 }
 
 void Run::atEdge(void (Run::*tick)())
@@ -55,7 +50,7 @@ void Run::atEdge(void (Run::*tick)())
 
 QString Run::start()
 {
-    for (const QString &name : m_inputs.slotFiles()) {
+    for (const QString &name : m_setup.slotFiles()) {
         if (name == texts::placeholder())
             return texts::replacePlaceholders();
         if (!fileExists(name))
@@ -68,16 +63,16 @@ QString Run::start()
     // would ring nothing.
     m_sleep.hold();
     m_clock.restartCount();
-    runLog::write(runLog::start(m_inputs.startDelayHours()));
+    runLog::write(runLog::start(m_setup.startDelayHours()));
     m_delayCountdown.setInterval(secondMs);
     return {};
 }
 
 void Run::delayTick()
 {
-    const RunClock::DelayTick tick = m_clock.delayTick(m_inputs.startDelayHours());
+    const RunClock::DelayTick tick = m_clock.delayTick(m_setup.startDelayHours());
     if (!tick.over) {
-        if (!m_inputs.delayDisplayHidden()) {
+        if (!m_setup.delayDisplayHidden()) {
             emit delayTextChanged(texts::delayLeft().arg(tick.left.hours).arg(tick.left.minutes).arg(tick.left.seconds));
             setCountdownProgress(tick.gauge);
         }
@@ -90,7 +85,7 @@ void Run::delayTick()
 
 void Run::pauseTick()
 {
-    const RunInputs::Pause pause = m_inputs.firstPause();
+    const RingSetup::Pause pause = m_setup.firstPause();
     const RunClock::PauseTick tick = m_clock.pauseTick(pause.minutes, pause.holdsNumber);
     emit pauseTextChanged(QStringLiteral("%1:%2").arg(tick.left.minutes).arg(tick.left.seconds));
     if (!pause.holdsNumber)
@@ -98,10 +93,10 @@ void Run::pauseTick()
     if (tick.playNow) {
         emit pauseTextChanged(texts::play());
         m_pauseCountdown.setInterval(0);
-        applyLevel(m_inputs.firstLevel());
+        applyLevel(m_setup.firstLevel());
         const HaltPoint haltPoint{m_clock.secondsCounted, m_countdownProgress};
-        m_currentFile = m_inputs.firstFile();
-        if (playRecorded(runLog::SlotPlay{playingSlot, m_inputs.firstLevel()}))
+        m_currentFile = m_setup.firstFile();
+        if (playRecorded(runLog::SlotPlay{playingSlot, m_setup.firstLevel()}))
             m_haltPoint = haltPoint;
         m_clock.restartCount();
     }
@@ -130,7 +125,7 @@ void Run::stop()
 
 void Run::next()
 {
-    emit slotsToRotate();
+    m_setup.rotate();
 }
 
 void Run::play(const QString &fileName)
@@ -285,7 +280,7 @@ void Run::endWatch(bool giveBackPauseVolume)
         return;
     if (giveBackPauseVolume)
         pauseVolume();
-    emit slotsToRotate();
+    m_setup.rotate();
     m_pauseCountdown.setInterval(secondMs);
 }
 
@@ -336,7 +331,7 @@ void Run::applyLevel(int level)
 
 void Run::pauseVolume()
 {
-    if (m_inputs.muteInPauses()) {
+    if (m_setup.muteInPauses()) {
         runLog::write(runLog::giveBackMute());
         setVolume({0, 0});
     } else if (m_readsPending > 0) {

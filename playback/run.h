@@ -11,21 +11,21 @@
 #include <optional>
 
 class MediaPlayer;
-class RunInputs;
+class RingSetup;
 class SleepInhibitor;
 
 // A run of the ring of slots, and the playing of single files, apart from
 // any widget: the countdowns, the play gauge, every call to the media
 // player, the output volume and the desktop's sleep. A play's start, end
 // and failure come from the player; a play whose sound does not flow within
-// a second is opened afresh once, then given up. The slots are read
-// through RunInputs; what the window is to show is reported by signal, at
-// the moment today's window would have shown it, so that a box shown from
-// a signal still lets the countdowns tick while it is on the screen.
+// a second is opened afresh once, then given up. It reads the set-up afresh
+// at each step and rotates it as slots are played; what the window is to
+// show is reported by signal, so that a box shown from a signal still lets
+// the countdowns tick while it is on the screen.
 class Run : public QObject {
     Q_OBJECT
 public:
-    Run(RunInputs &inputs, TimerEngine &timers, MediaPlayer &media, OutputVolume &volume, SleepInhibitor &sleep);
+    Run(RingSetup &setup, TimerEngine &timers, MediaPlayer &media, OutputVolume &volume, SleepInhibitor &sleep);
 
     // "Старт": the text of the refusal when a slot holds no file to play,
     // nothing when the run has started. Pressed during a run, it starts the
@@ -45,7 +45,6 @@ public:
     bool isRunning() const { return m_clock.running; }
     // The file whose play is watched now; empty when none.
     QString nowPlaying() const { return m_nowPlaying; }
-    QString firstFile() const;
 
     // For the tests that follow a run step by step.
     const RunClock &clock() const { return m_clock; }
@@ -71,9 +70,6 @@ signals:
     void messageToShow(const QString &text);
     // The platform's error box, with the media system's own text.
     void errorToShow(const QString &text);
-    // Slot 1 goes to the end of the ring; answered at once, before the run
-    // reads slot 1 again.
-    void slotsToRotate();
 
 private:
     void delayTick();
@@ -112,7 +108,7 @@ private:
     void setRunning(bool running);
     void setCountdownProgress(int percent);
 
-    RunInputs &m_inputs;
+    RingSetup &m_setup;
     MediaPlayer &m_media;
     OutputVolume &m_volume;
     SleepInhibitor &m_sleep;

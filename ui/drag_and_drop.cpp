@@ -13,14 +13,17 @@
 #include <QListWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-// The name field that is this object, if any.
-QLineEdit *nameField(const std::array<QLineEdit *, MainWindow::SlotCount> &fields, const QObject *object)
+// The slot whose name field is this object, if any.
+std::optional<int> slotOf(const std::array<QLineEdit *, RingSetup::slotCount> &fields, const QObject *object)
 {
     const auto found = std::find(fields.begin(), fields.end(), object);
-    return found == fields.end() ? nullptr : *found;
+    if (found == fields.end())
+        return std::nullopt;
+    return int(found - fields.begin());
 }
 
 } // namespace
@@ -28,8 +31,8 @@ QLineEdit *nameField(const std::array<QLineEdit *, MainWindow::SlotCount> &field
 void MainWindow::connectDragAndDrop()
 {
     m_drag = new DragTracker(
-        [this](QWidget *over, QObject *source) { return nameField(slotFileFields, over) && acceptsDropFrom(source); },
-        [this](QWidget *over, QObject *source) { handle([&] { dropOnSlotFile(nameField(slotFileFields, over), source); }); },
+        [this](QWidget *over, QObject *source) { return slotOf(slotFileFields, over) && acceptsDropFrom(source); },
+        [this](QWidget *over, QObject *source) { handle([&] { dropOnSlot(*slotOf(slotFileFields, over), source); }); },
         this);
     for (QLineEdit *field : slotFileFields) {
         connect(static_cast<NameField *>(field), &NameField::pressed, this,
@@ -38,10 +41,10 @@ void MainWindow::connectDragAndDrop()
     new ListDragStart(fileList, [this](const QPoint &globalPos) { m_drag->begin(fileList, globalPos); });
     // Without dragging, a file reaches a slot through the list's menu, as a
     // drop of the list on that slot.
-    new FileListActions(fileList, SlotCount,
+    new FileListActions(fileList, slotCount,
                         {.fileName = [this] { return fileBrowser->fileName(); },
                          .putIntoSlot = [this](int slot) {
-                             handle([&] { dropOnSlotFile(slotFileFields[slot - 1], fileList); });
+                             handle([&] { dropOnSlot(slot - 1, fileList); });
                          }});
     // Drops come only from inside the window: no edit takes text dragged
     // from other programs.
@@ -56,22 +59,16 @@ void MainWindow::slotFilePressed(QLineEdit *sender, const QPoint &globalPos)
 
 bool MainWindow::acceptsDropFrom(const QObject *source) const
 {
-    return source == fileList || nameField(slotFileFields, source);
+    return source == fileList || slotOf(slotFileFields, source);
 }
 
-void MainWindow::dropOnSlotFile(QLineEdit *sender, QObject *source)
+void MainWindow::dropOnSlot(int slot, QObject *source)
 {
-    QLineEdit *field = nameField(slotFileFields, source);
-    if (!field) {
-        sender->setText(fileBrowser->fileName());
-        return;
-    }
+    const std::optional<int> from = slotOf(slotFileFields, source);
+    if (!from)
+        m_setup.setFile(slot, fileBrowser->fileName());
     // Dropped on itself it stays untouched: rewriting the text would move
     // the caret that the press has just placed.
-    if (field == sender)
-        return;
-    const QString targetText = sender->text();
-    const QString sourceText = field->text();
-    sender->setText(sourceText);
-    field->setText(targetText);
+    else if (*from != slot)
+        m_setup.swapFiles(slot, *from);
 }

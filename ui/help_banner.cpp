@@ -38,15 +38,15 @@ void MainWindow::bannerClicked()
     // The bare name follows the file browser, which moves the working
     // directory; after browsing elsewhere this usually fails and the start
     // directory's copy, asked for on the release, opens instead.
-    if (!m_services.desktop.open(QFileInfo(helpDocument).absoluteFilePath()))
-        m_services.messages.showMessage(texts::helpNotOpened());
+    if (!m_desktop.open(QFileInfo(helpDocument).absoluteFilePath()))
+        m_messages.showMessage(texts::helpNotOpened());
 }
 
 void MainWindow::bannerReleased()
 {
     aboutPanel->hide();
-    if (!m_services.desktop.open(startDir + u'/' + helpDocument))
-        m_services.messages.showMessage(texts::helpMissing());
+    if (!m_desktop.open(m_startDir + u'/' + helpDocument))
+        m_messages.showMessage(texts::helpMissing());
 }
 
 void MainWindow::pointerOverBanner()
@@ -61,12 +61,12 @@ void MainWindow::pointerOverWindow()
 
 void MainWindow::webAddressClicked()
 {
-    m_services.messages.showMessage(texts::webAddressClicked());
+    m_messages.showMessage(texts::webAddressClicked());
     aboutPanel->hide();
 }
 
 void MainWindow::mailAddressClicked()
 {
-    m_services.messages.showMessage(texts::mailAddressClicked());
+    m_messages.showMessage(texts::mailAddressClicked());
     aboutPanel->hide();
 }

@@ -2,7 +2,6 @@
 
 #include "platform/handler_edge.h"
 #include "resources/texts.h"
-#include "ui/accessible_names.h"
 #include "ui/anchor_layout.h"
 #include "ui/design_font.h"
 #include "ui/file_browser.h"
@@ -141,10 +140,8 @@ void setLabelText(QLabel *label, const QString &text)
     label->resize(label->sizeHint().width(), label->height());
 }
 
-MainWindow::MainWindow(Services services, QWidget *parent)
-    : QWidget(parent),
-      m_services(services),
-      m_run(*this, services.timers, services.media, services.volume, services.sleep)
+MainWindow::MainWindow(Messages &messages, DesktopOpener &desktop, RingSetup &setup, Run &run, QWidget *parent)
+    : QWidget(parent), m_messages(messages), m_desktop(desktop), m_setup(setup), m_run(run)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(texts::windowCaption());
@@ -161,10 +158,11 @@ MainWindow::MainWindow(Services services, QWidget *parent)
     }
     buildControls();
     setTabOrder();
-    nameForAssistiveTechnology(*this);
+    nameControlsForScreenReaders();
     connectDragAndDrop();
     connectValueAdjuster();
     connectHelpBanner();
+    connectSetup();
     connectRun();
     // Labels fit their text from the start, as they were designed to.
     for (QLabel *label : {pauseCountdownLabel, muteOptionLabel, delayDisplayLabel})
@@ -192,8 +190,9 @@ void MainWindow::buildControls()
     window->place(folderList, {6, 30, 250, 61});
     window->place(fileList, {6, 96, 250, 165});
     fileList->setToolTip(texts::fileListHint());
-    fileBrowser = new FileBrowser(driveBox, folderList, fileList, m_services.messages);
-    runHandler(m_services.messages, [this] { fileBrowser->showWorkingDirectory(); });
+    fileBrowser = new FileBrowser(driveBox, folderList, fileList, m_messages);
+    fileBrowser->setObjectName(QStringLiteral("fileBrowser"));
+    runHandler(m_messages, [this] { fileBrowser->showWorkingDirectory(); });
 
     playButton = make<QPushButton>("playButton", this, texts::play());
     playButton->setFont(arial(13, {.bold = true, .fixedPitch = true}));
@@ -215,7 +214,7 @@ void MainWindow::buildControls()
     startAfterLabel = makeLabel("startAfterLabel", statusPanel, texts::startAfter(), sansSerif(16), yellow);
     colourise(startAfterLabel, navy, yellow);
     status->place(startAfterLabel, {84, 3, 232, 24});
-    startDelayField = make<SpinField>("startDelayField", statusPanel, 24, 0, 1);
+    startDelayField = make<SpinField>("startDelayField", statusPanel, RingSetup::maxStartDelayHours, 0, 1);
     startDelayField->setFont(sansSerif(11));
     colouriseSpinField(startDelayField, blue);
     status->place(startDelayField, {222, 5, 40, 22});
@@ -260,7 +259,6 @@ void MainWindow::buildControls()
     muteInPausesBox->setFont(designFont(FontFamily::SansSerif, 16, {.bold = true, .underline = true}));
     keepDesktopLook(muteInPausesBox);
     setTextColour(muteInPausesBox, red);
-    muteInPausesBox->setChecked(true);
     muteInPausesBox->setCursor(Qt::PointingHandCursor);
     muteInPausesBox->setToolTip(texts::muteBoxHint());
     options->place(muteInPausesBox, {31, 11, 21, 17}, Anchor::FollowRight);
@@ -308,7 +306,7 @@ void MainWindow::buildSlotRows(AnchorLayout &window)
     connect(nextButton, &QPushButton::clicked, this, [this] { handle(&MainWindow::nextClicked); });
 
     const QFont nameFont = arial(13);
-    for (int i = 0; i < SlotCount; ++i) {
+    for (int i = 0; i < slotCount; ++i) {
         auto *name = new NameField(texts::placeholder(), this);
         slotFileFields[i] = name;
         slotFileFields[i]->setObjectName(numbered("slotFileField", i));
@@ -318,7 +316,7 @@ void MainWindow::buildSlotRows(AnchorLayout &window)
         connect(name, &NameField::doubleClicked, this, [this, name] { handle([this, name] { slotFileDoubleClicked(name); }); });
     }
     window.place(nextButton, {443, 97, 86, 21});
-    slotLevelFields = makeSpinColumn(window, {"slotLevelField", 8, 4, texts::levelHint(), 572, 33});
+    slotLevelFields = makeSpinColumn(window, {"slotLevelField", RingSetup::maxLevel, texts::levelHint(), 572, 33});
     valueAdjuster = make<QScrollBar>("valueAdjuster", this, Qt::Vertical);
     keepDesktopLook(valueAdjuster);
     valueAdjuster->setRange(0, 100);
@@ -326,14 +324,14 @@ void MainWindow::buildSlotRows(AnchorLayout &window)
     valueAdjuster->setPageStep(1);
     valueAdjuster->setFocusPolicy(Qt::StrongFocus);
     window.place(valueAdjuster, {609, 96, 16, 163}, Anchor::FollowRight);
-    slotPauseFields = makeSpinColumn(window, {"slotPauseField", 60, 6, texts::pauseHint(), 533, 38});
+    slotPauseFields = makeSpinColumn(window, {"slotPauseField", RingSetup::maxPauseMinutes, texts::pauseHint(), 533, 38});
 }
 
-std::array<SpinField *, MainWindow::SlotCount> MainWindow::makeSpinColumn(AnchorLayout &window, const SpinColumn &column)
+std::array<SpinField *, MainWindow::slotCount> MainWindow::makeSpinColumn(AnchorLayout &window, const SpinColumn &column)
 {
-    std::array<SpinField *, SlotCount> fields;
-    for (int i = 0; i < SlotCount; ++i) {
-        fields[i] = new SpinField(column.maximum, column.value, 2, this);
+    std::array<SpinField *, slotCount> fields;
+    for (int i = 0; i < slotCount; ++i) {
+        fields[i] = new SpinField(column.maximum, 0, 2, this);
         fields[i]->setObjectName(numbered(column.stem, i));
         fields[i]->setFont(sansSerif(11));
         colouriseSpinField(fields[i], navy);
@@ -346,7 +344,7 @@ std::array<SpinField *, MainWindow::SlotCount> MainWindow::makeSpinColumn(Anchor
 void MainWindow::setTabOrder()
 {
     QList<QWidget *> order = {driveBox, folderList, fileList, playButton, stopButton, startButton, nextButton};
-    for (int i = 0; i < SlotCount; ++i)
+    for (int i = 0; i < slotCount; ++i)
         order << slotFileFields[i] << slotPauseFields[i] << slotLevelFields[i];
     order << valueAdjuster << startDelayField << muteInPausesBox << hideDelayBox;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
@@ -355,12 +353,12 @@ void MainWindow::setTabOrder()
 
 void MainWindow::handle(void (MainWindow::*handler)())
 {
-    runHandler(m_services.messages, [&] { (this->*handler)(); });
+    runHandler(m_messages, [&] { (this->*handler)(); });
 }
 
 void MainWindow::handle(const std::function<void()> &handler)
 {
-    runHandler(m_services.messages, handler);
+    runHandler(m_messages, handler);
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -381,7 +379,7 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     bool closed = false;
-    runHandler(m_services.messages, [&] {
+    runHandler(m_messages, [&] {
         runCloseSteps();
         closed = true;
     });

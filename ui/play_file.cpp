@@ -2,6 +2,7 @@
 // slot's name; the run plays it and watches its progress.
 #include "ui/main_window.h"
 
+#include "playback/run.h"
 #include "ui/file_browser.h"
 
 #include <QLineEdit>

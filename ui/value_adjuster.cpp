@@ -23,7 +23,7 @@ void MainWindow::connectValueAdjuster()
     connect(valueAdjuster, &QScrollBar::valueChanged, this, [this] { handle(&MainWindow::adjusterMoved); });
     // Only the text box attaches: a release on an arrow button steps the
     // field and leaves the adjuster where it is.
-    for (int i = 0; i < SlotCount; ++i) {
+    for (int i = 0; i < slotCount; ++i) {
         watchMouse(slotPauseFields[i]->edit(), {.mouseUp = [this, field = slotPauseFields[i]] { handle([&] { pauseFieldReleased(field); }); }});
         watchMouse(slotLevelFields[i]->edit(), {.mouseUp = [this, field = slotLevelFields[i]] { handle([&] { levelFieldReleased(field); }); }});
     }
@@ -41,7 +41,8 @@ void MainWindow::levelFieldReleased(SpinField *sender)
 
 void MainWindow::attachAdjuster(SpinField *field, int largeStep, const QString &hint)
 {
-    adjustedFieldName = field->objectName();
+    // Kept on the bar, as its hint is: the bar is what the user moves.
+    valueAdjuster->setProperty("attachedField", field->objectName());
     const int maximum = field->maximum();
     {
         // Attaching moves no field: adjusterMoved must not see the old position
@@ -60,7 +61,8 @@ void MainWindow::attachAdjuster(SpinField *field, int largeStep, const QString &
 
 void MainWindow::adjusterMoved()
 {
-    if (adjustedFieldName.isEmpty())
+    const QString attached = valueAdjuster->property("attachedField").toString();
+    if (attached.isEmpty())
         return;
-    findChild<SpinField *>(adjustedFieldName)->setValue(valueAdjuster->maximum() - valueAdjuster->value());
+    findChild<SpinField *>(attached)->setValue(valueAdjuster->maximum() - valueAdjuster->value());
 }

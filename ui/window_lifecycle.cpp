@@ -4,6 +4,7 @@
 
 #include "app/instance_marker.h"
 #include "platform/platform_error.h"
+#include "playback/run.h"
 #include "playback/run_log.h"
 
 #include <QDebug>
@@ -31,11 +32,11 @@ void MainWindow::activate()
 {
     // Fixed before anything can change the working directory: the file
     // browser moves it whenever the user picks another folder.
-    startDir = QDir::currentPath();
+    m_startDir = QDir::currentPath();
     // A marker that cannot be made (a read-only start directory) is reported,
     // but the set-up is loaded all the same: the close saves the fields, and
     // would otherwise write the designed defaults over the user's file.
-    handle([this] { createMarker(startDir); });
+    handle([this] { createMarker(m_startDir); });
     loadSettings();
 }
 
@@ -43,9 +44,9 @@ void MainWindow::runCloseSteps()
 {
     // Closed before its first activation, the window has no start directory
     // yet: no marker of its own to remove and no settings it loaded to keep.
-    if (startDir.isEmpty())
+    if (m_startDir.isEmpty())
         return;
-    deleteMarker(startDir);
+    deleteMarker(m_startDir);
     // Whether or not the save lets the window close.
     m_run.end();
     // A failed save abandons the close: the window stays open.
@@ -66,7 +67,7 @@ void MainWindow::saveSession()
 {
     // Before its first activation the window has no set-up of its own; after
     // its close the close has saved it.
-    if (startDir.isEmpty() || m_closed)
+    if (m_startDir.isEmpty() || m_closed)
         return;
     withoutBox([this] { saveSettings(); });
 }

@@ -29,11 +29,11 @@ struct FileBrowsing : FormFixture {
 
     bool everyFileRowShows(const QIcon &icon) const
     {
-        for (int i = 0; i < form->fileList->count(); ++i) {
-            if (picture(form->fileList->item(i)->icon()) != picture(icon))
+        for (int i = 0; i < ui().fileList->count(); ++i) {
+            if (picture(ui().fileList->item(i)->icon()) != picture(icon))
                 return false;
         }
-        return form->fileList->count() > 0;
+        return ui().fileList->count() > 0;
     }
 };
 
@@ -42,8 +42,8 @@ TEST_F(FileBrowsing, ListsWaveFilesOfAnyCaseSortedWithoutHiddenOnes)
     for (const char *name : {"b.wav", "A.WAV", "c.Wav", "notes.txt", ".hidden.wav", "wav"})
         touch(QString::fromLatin1(name));
     QDir().mkdir(startDir.file("folder.wav"));
-    form->fileBrowser->enterFolder(startDir.path());
-    EXPECT_EQ(listed(form->fileList), (QStringList{"A.WAV", "b.wav", "c.Wav"}));
+    ui().fileBrowser->enterFolder(startDir.path());
+    EXPECT_EQ(listed(ui().fileList), (QStringList{"A.WAV", "b.wav", "c.Wav"}));
 }
 
 TEST_F(FileBrowsing, NamesInWindows1251BytesAreListedAndFoundAgain)
@@ -52,12 +52,12 @@ TEST_F(FileBrowsing, NamesInWindows1251BytesAreListedAndFoundAgain)
     const RawName bell(folder + "\xE7\xE2\xEE\xED\xEE\xEA.WAV"); // "звонок.WAV" in Windows-1251
     const RawName song(folder + "\xCF\xE5\xF1\xED\xFF.txt");
     touch(QStringLiteral("гимн.wav")); // in UTF-8
-    form->fileBrowser->enterFolder(startDir.path());
-    ASSERT_EQ(listed(form->fileList), (QStringList{QStringLiteral("гимн.wav"), QStringLiteral("звонок.WAV")}));
+    ui().fileBrowser->enterFolder(startDir.path());
+    ASSERT_EQ(listed(ui().fileList), (QStringList{QStringLiteral("гимн.wav"), QStringLiteral("звонок.WAV")}));
 
     for (int row = 0; row < 2; ++row) {
-        form->fileList->item(row)->setSelected(true);
-        EXPECT_TRUE(fileExists(form->fileBrowser->fileName())) << row;
+        ui().fileList->item(row)->setSelected(true);
+        EXPECT_TRUE(fileExists(ui().fileBrowser->fileName())) << row;
     }
     EXPECT_TRUE(fileExists(startDir.file(QStringLiteral("зв*.WAV"))));
     EXPECT_FALSE(fileExists(startDir.file(QStringLiteral("звонок.wav"))));
@@ -68,62 +68,62 @@ TEST_F(FileBrowsing, AFolderNamedInWindows1251BytesIsListedEnteredAndItsFilesFou
     const QByteArray folder = QFile::encodeName(startDir.path()) + "/\xEF\xE0\xEF\xEA\xE0"; // "папка"
     const RawName inner(folder, RawName::Folder);
     const RawName bell(folder + "/\xE7\xE2\xEE\xED\xEE\xEA.wav"); // "звонок.wav"
-    form->fileBrowser->enterFolder(startDir.path());
-    const QStringList rows = listed(form->folderList);
+    ui().fileBrowser->enterFolder(startDir.path());
+    const QStringList rows = listed(ui().folderList);
     ASSERT_EQ(rows.last().trimmed(), QStringLiteral("папка"));
 
-    emit form->folderList->itemActivated(form->folderList->item(int(rows.size()) - 1));
+    emit ui().folderList->itemActivated(ui().folderList->item(int(rows.size()) - 1));
     EXPECT_EQ(messages.errors, QStringList{});
-    EXPECT_EQ(form->fileBrowser->folder(), QDir(startDir.path()).absolutePath() + QStringLiteral("/папка"));
-    EXPECT_EQ(listed(form->folderList).last().trimmed(), QStringLiteral("папка"));
-    ASSERT_EQ(listed(form->fileList), QStringList{QStringLiteral("звонок.wav")});
-    form->fileList->item(0)->setSelected(true);
-    EXPECT_TRUE(fileExists(form->fileBrowser->fileName()));
+    EXPECT_EQ(ui().fileBrowser->folder(), QDir(startDir.path()).absolutePath() + QStringLiteral("/папка"));
+    EXPECT_EQ(listed(ui().folderList).last().trimmed(), QStringLiteral("папка"));
+    ASSERT_EQ(listed(ui().fileList), QStringList{QStringLiteral("звонок.wav")});
+    ui().fileList->item(0)->setSelected(true);
+    EXPECT_TRUE(fileExists(ui().fileBrowser->fileName()));
 }
 
 TEST_F(FileBrowsing, TheFileNameIsTheSelectedEntrysFullPathOrNothing)
 {
     touch("one.wav");
-    form->fileBrowser->enterFolder(startDir.path());
-    EXPECT_EQ(form->fileBrowser->fileName(), "");
-    form->fileList->item(0)->setSelected(true);
-    EXPECT_EQ(form->fileBrowser->fileName(), QDir(startDir.path()).absolutePath() + "/one.wav");
+    ui().fileBrowser->enterFolder(startDir.path());
+    EXPECT_EQ(ui().fileBrowser->fileName(), "");
+    ui().fileList->item(0)->setSelected(true);
+    EXPECT_EQ(ui().fileBrowser->fileName(), QDir(startDir.path()).absolutePath() + "/one.wav");
 }
 
 TEST_F(FileBrowsing, TheFolderListShowsParentsThenSubfoldersAndOpensOnActivation)
 {
     QDir(startDir.path()).mkpath("inner/deeper");
     QDir(startDir.path()).mkpath(".secret");
-    form->fileBrowser->enterFolder(startDir.path());
-    const QStringList rows = listed(form->folderList);
+    ui().fileBrowser->enterFolder(startDir.path());
+    const QStringList rows = listed(ui().folderList);
     ASSERT_GE(rows.size(), 2);
     EXPECT_EQ(rows.first(), "/");
     EXPECT_EQ(rows.last().trimmed(), "inner");
     EXPECT_FALSE(rows.join('|').contains(".secret"));
 
-    QListWidgetItem *inner = form->folderList->item(int(rows.size()) - 1);
-    emit form->folderList->itemActivated(inner);
-    EXPECT_EQ(form->fileBrowser->folder(), QDir(startDir.path()).absolutePath() + "/inner");
+    QListWidgetItem *inner = ui().folderList->item(int(rows.size()) - 1);
+    emit ui().folderList->itemActivated(inner);
+    EXPECT_EQ(ui().fileBrowser->folder(), QDir(startDir.path()).absolutePath() + "/inner");
     EXPECT_EQ(QDir::currentPath(), QDir(startDir.file("inner")).canonicalPath());
-    EXPECT_EQ(listed(form->folderList).last().trimmed(), "deeper");
+    EXPECT_EQ(listed(ui().folderList).last().trimmed(), "deeper");
 }
 
 TEST_F(FileBrowsing, AFolderThatCannotBeEnteredShowsTheErrorBoxAndTheListsStay)
 {
     touch("stay.wav");
-    form->fileBrowser->enterFolder(startDir.path());
-    auto *gone = new QListWidgetItem("  gone", form->folderList);
+    ui().fileBrowser->enterFolder(startDir.path());
+    auto *gone = new QListWidgetItem("  gone", ui().folderList);
     gone->setData(Qt::UserRole, startDir.file("gone"));
-    emit form->folderList->itemActivated(gone);
+    emit ui().folderList->itemActivated(gone);
     EXPECT_EQ(messages.errors, QStringList{"File not found"});
-    EXPECT_EQ(form->fileBrowser->folder(), QDir(startDir.path()).absolutePath());
-    EXPECT_EQ(listed(form->fileList), QStringList{"stay.wav"});
+    EXPECT_EQ(ui().fileBrowser->folder(), QDir(startDir.path()).absolutePath());
+    EXPECT_EQ(listed(ui().fileList), QStringList{"stay.wav"});
 }
 
 TEST_F(FileBrowsing, VolumesStandForDrivesWithTheRootFirst)
 {
-    ASSERT_GE(form->driveBox->count(), 1);
-    EXPECT_EQ(form->driveBox->itemText(0), "/");
+    ASSERT_GE(ui().driveBox->count(), 1);
+    EXPECT_EQ(ui().driveBox->itemText(0), "/");
 }
 
 // The icon theme's search is left until the window has appeared; rows keep
@@ -135,13 +135,13 @@ TEST_F(FileBrowsing, FileRowsGetTheStyleFileIconOnceTheListHasBeenPainted)
     QDir().mkdir(startDir.file("inner"));
     QFile(startDir.file("inner/b.wav")).open(QIODevice::WriteOnly);
     const QIcon fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    form->fileBrowser->enterFolder(startDir.path());
+    ui().fileBrowser->enterFolder(startDir.path());
     ASSERT_FALSE(everyFileRowShows(fileIcon));
-    EXPECT_EQ(form->fileList->item(0)->icon().actualSize(QSize(14, 14)), QSize(14, 14));
+    EXPECT_EQ(ui().fileList->item(0)->icon().actualSize(QSize(14, 14)), QSize(14, 14));
 
     form->show();
     EXPECT_TRUE(waitUntil([&] { return everyFileRowShows(fileIcon); }, 5s));
-    form->fileBrowser->enterFolder(startDir.file("inner"));
+    ui().fileBrowser->enterFolder(startDir.file("inner"));
     EXPECT_TRUE(everyFileRowShows(fileIcon));
 }
 

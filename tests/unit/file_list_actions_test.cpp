@@ -72,11 +72,11 @@ struct FileListActions : SlotRowsFixture {
         showAndActivate();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->fileBrowser->enterFolder(startDir.path());
+        ui().fileBrowser->enterFolder(startDir.path());
         fillSlots();
     }
 
-    QListWidget *list() const { return form->fileList; }
+    QListWidget *list() const { return ui().fileList; }
     QPoint entry(int row) const { return list()->visualItemRect(list()->item(row)).center(); }
     QString path(const char *name) const { return QDir(startDir.path()).absolutePath() + u'/' + QLatin1String(name); }
 
@@ -87,7 +87,7 @@ struct FileListActions : SlotRowsFixture {
         list()->setFocus();
         press(Qt::Key_Home);
         press(Qt::Key_Down);
-        ASSERT_EQ(form->fileBrowser->fileName(), path("b.wav"));
+        ASSERT_EQ(ui().fileBrowser->fileName(), path("b.wav"));
     }
 };
 
@@ -129,8 +129,8 @@ TEST_F(FileListActions, TheMenuPutsTheFileIntoTheChosenSlotAsADropDoes)
         // has closed.
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        for (int i = 0; i < MainWindow::SlotCount; ++i)
-            form->slotFileFields[i]->setText(before[i].section(u'|', 0, 0));
+        for (int i = 0; i < RingSetup::slotCount; ++i)
+            ui().slotFileFields[i]->setText(before[i].section(u'|', 0, 0));
         Menus menus(c.choose);
         c.open(*this);
         EXPECT_EQ(menus.opened, 1);
@@ -142,7 +142,7 @@ TEST_F(FileListActions, TheMenuPutsTheFileIntoTheChosenSlotAsADropDoes)
 TEST_F(FileListActions, WithNoFileChosenTheMenuOffersNothingToTake)
 {
     QDir(startDir.path()).mkdir("empty");
-    form->fileBrowser->enterFolder(startDir.file("empty"));
+    ui().fileBrowser->enterFolder(startDir.file("empty"));
     list()->setFocus();
     Menus menus([](QMenu *) {
         press(Qt::Key_1);
@@ -181,7 +181,7 @@ TEST_F(FileListActions, CtrlCCopiesTheFullNameForANameFieldToTake)
 
     chooseSecondFileByKeys();
     press(Qt::Key_C, Qt::ControlModifier);
-    form->slotFileFields[4]->setFocus();
+    ui().slotFileFields[4]->setFocus();
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(rows(), named(4, path("b.wav")));
@@ -190,10 +190,10 @@ TEST_F(FileListActions, CtrlCCopiesTheFullNameForANameFieldToTake)
 TEST_F(FileListActions, ANameFieldOpensNoMenuOfItsOwn)
 {
     Menus menus([](QMenu *menu) { menu->close(); });
-    form->slotFileFields[2]->setFocus();
+    ui().slotFileFields[2]->setFocus();
     pressMenuKey();
     press(Qt::Key_F10, Qt::ShiftModifier);
-    QTest::mouseClick(form->slotFileFields[2], Qt::RightButton);
+    QTest::mouseClick(ui().slotFileFields[2], Qt::RightButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(menus.opened, 0);
     EXPECT_EQ(rows(), before);

@@ -91,14 +91,14 @@ struct WindowTexts : FormFixture, testing::WithParamInterface<Language> {
     {
         if (GetParam() == Language::English)
             english.emplace();
-        form = makeForm();
+        restart();
         showAndActivate();
     }
 };
 
 TEST_P(WindowTexts, EachControlsTextsFitItAsDesigned)
 {
-    MainWindow &w = *form;
+    const WindowControls w = ui();
     // Labels that size themselves to their text may grow as far as the next
     // control, or their panel's edge.
     const auto upTo = [](QWidget *label, int limit) { return limit - label->x(); };
@@ -153,7 +153,7 @@ struct EnglishWindow : English, FormFixture {};
 TEST_F(EnglishWindow, ShowsNoTextInTheProgramsOwnLanguage)
 {
     showAndActivate();
-    form->aboutPanel->show(); // the about panel
+    ui().aboutPanel->show(); // the about panel
     const QRegularExpression russian(QStringLiteral("\\p{Cyrillic}"));
     int looked = 0;
     for (QWidget *widget : form->findChildren<QWidget *>()) {
@@ -186,7 +186,7 @@ struct AcrossLanguages : FormFixture {
         english.reset();
         if (language == Language::English)
             english.emplace();
-        form = makeForm();
+        restart();
         showAndActivate();
         messages.shown.clear();
     }
@@ -215,7 +215,7 @@ TEST_F(AcrossLanguages, TheSettingsFileIsTheSameWhateverLanguageWritesOrReadsIt)
         QFile::remove(startDir.file(QStringLiteral("ZT.cfg")));
         openIn(c.writer);
         for (int i = 0; i < names.size(); ++i)
-            form->slotFileFields[i + 1]->setText(names[i]);
+            ui().slotFileFields[i + 1]->setText(names[i]);
         const QByteArray bytes = closeAndRead();
         EXPECT_TRUE(bytes.startsWith("0\r\n\xef\xe5\xf0\xe5\xf2\xe0\xf9\xe8\xf2\xe5 "))
             << "slot 1 holds the placeholder in Russian, in Windows-1251";
@@ -226,10 +226,10 @@ TEST_F(AcrossLanguages, TheSettingsFileIsTheSameWhateverLanguageWritesOrReadsIt)
 
         openIn(c.reader);
         EXPECT_TRUE(messages.shown.isEmpty());
-        EXPECT_EQ(form->slotFileFields[0]->text(), texts::placeholder());
+        EXPECT_EQ(ui().slotFileFields[0]->text(), texts::placeholder());
         for (int i = 0; i < names.size(); ++i)
-            EXPECT_EQ(form->slotFileFields[i + 1]->text(), names[i]);
-        form->startButton->click();
+            EXPECT_EQ(ui().slotFileFields[i + 1]->text(), names[i]);
+        ui().startButton->click();
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown.front(), texts::replacePlaceholders()) << "the placeholder is refused as such";
         EXPECT_TRUE(texts::replacePlaceholders().contains(u'"' + texts::placeholder() + u'"'))

@@ -117,63 +117,63 @@ TEST_F(MainWindow, HeightIsFixedAndWidthOnlyGrows)
 TEST_F(MainWindow, ControlsStartWithTheirDesignedTextsValuesAndHints)
 {
     EXPECT_EQ(form->windowTitle(), "  Velmora v2.1");
-    EXPECT_EQ(form->playButton->text(), "Play");
-    EXPECT_EQ(form->stopButton->text(), "Стоп");
-    EXPECT_EQ(form->startButton->text(), "Старт");
-    EXPECT_EQ(form->nextButton->text(), "Следующий");
-    EXPECT_EQ(form->pauseCountdownLabel->text(), "Timer");
-    EXPECT_EQ(form->startAfterLabel->text(), "Запустить через              часов");
-    EXPECT_EQ(form->muteOptionLabel->text(), "В паузах устанавливать громкость на минимум");
-    EXPECT_EQ(form->delayDisplayLabel->text(), "Индикация включена");
-    EXPECT_EQ(form->hideDelayBox->text(), "CheckBoxIn");
-    EXPECT_TRUE(form->muteInPausesBox->isChecked());
-    EXPECT_FALSE(form->hideDelayBox->isChecked());
-    EXPECT_EQ(form->startDelayField->value(), 0);
-    EXPECT_EQ(form->startDelayField->maximum(), 24);
-    for (int i = 0; i < MainWindow::SlotCount; ++i) {
-        EXPECT_EQ(form->slotFileFields[i]->text(), "перетащите сюда имя файла");
-        EXPECT_EQ(form->slotPauseFields[i]->text(), "6");
-        EXPECT_EQ(form->slotPauseFields[i]->maximum(), 60);
-        EXPECT_EQ(form->slotLevelFields[i]->text(), "4");
-        EXPECT_EQ(form->slotLevelFields[i]->maximum(), 8);
-        EXPECT_EQ(form->slotPauseFields[i]->toolTip(), "Пауза (в минутах)");
-        EXPECT_EQ(form->slotLevelFields[i]->toolTip(), "Уровень громкости воспроизведения");
+    EXPECT_EQ(ui().playButton->text(), "Play");
+    EXPECT_EQ(ui().stopButton->text(), "Стоп");
+    EXPECT_EQ(ui().startButton->text(), "Старт");
+    EXPECT_EQ(ui().nextButton->text(), "Следующий");
+    EXPECT_EQ(ui().pauseCountdownLabel->text(), "Timer");
+    EXPECT_EQ(ui().startAfterLabel->text(), "Запустить через              часов");
+    EXPECT_EQ(ui().muteOptionLabel->text(), "В паузах устанавливать громкость на минимум");
+    EXPECT_EQ(ui().delayDisplayLabel->text(), "Индикация включена");
+    EXPECT_EQ(ui().hideDelayBox->text(), "CheckBoxIn");
+    EXPECT_TRUE(ui().muteInPausesBox->isChecked());
+    EXPECT_FALSE(ui().hideDelayBox->isChecked());
+    EXPECT_EQ(ui().startDelayField->value(), 0);
+    EXPECT_EQ(ui().startDelayField->maximum(), 24);
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
+        EXPECT_EQ(ui().slotFileFields[i]->text(), "перетащите сюда имя файла");
+        EXPECT_EQ(ui().slotPauseFields[i]->text(), "6");
+        EXPECT_EQ(ui().slotPauseFields[i]->maximum(), 60);
+        EXPECT_EQ(ui().slotLevelFields[i]->text(), "4");
+        EXPECT_EQ(ui().slotLevelFields[i]->maximum(), 8);
+        EXPECT_EQ(ui().slotPauseFields[i]->toolTip(), "Пауза (в минутах)");
+        EXPECT_EQ(ui().slotLevelFields[i]->toolTip(), "Уровень громкости воспроизведения");
     }
-    EXPECT_EQ(form->valueAdjuster->minimum(), 0);
-    EXPECT_EQ(form->valueAdjuster->maximum(), 100);
-    EXPECT_EQ(form->valueAdjuster->value(), 0);
-    EXPECT_EQ(form->playGauge->progress(), 0);
-    EXPECT_EQ(form->playGauge->toolTip(), " Индикатор плеера");
-    EXPECT_EQ(form->countdownGauge->toolTip(), " Индикатор таймера");
-    EXPECT_EQ(form->fileList->toolTip(),
+    EXPECT_EQ(ui().valueAdjuster->minimum(), 0);
+    EXPECT_EQ(ui().valueAdjuster->maximum(), 100);
+    EXPECT_EQ(ui().valueAdjuster->value(), 0);
+    EXPECT_EQ(ui().playGauge->progress(), 0);
+    EXPECT_EQ(ui().playGauge->toolTip(), " Индикатор плеера");
+    EXPECT_EQ(ui().countdownGauge->toolTip(), " Индикатор таймера");
+    EXPECT_EQ(ui().fileList->toolTip(),
               "Перетащите в правую панель  или дублеклик для того что бы прослушать.");
-    EXPECT_EQ(form->playButton->toolTip(), "Играть выбранный файл");
-    EXPECT_EQ(form->startButton->toolTip(), "Запуск Velmora");
-    EXPECT_EQ(form->nextButton->toolTip(), "Перейти к следующая установке");
-    EXPECT_EQ(form->banner->toolTip(), "Открыть справочную информацию");
-    EXPECT_TRUE(form->stopButton->toolTip().isEmpty());
-    EXPECT_TRUE(form->valueAdjuster->toolTip().isEmpty());
+    EXPECT_EQ(ui().playButton->toolTip(), "Играть выбранный файл");
+    EXPECT_EQ(ui().startButton->toolTip(), "Запуск Velmora");
+    EXPECT_EQ(ui().nextButton->toolTip(), "Перейти к следующая установке");
+    EXPECT_EQ(ui().banner->toolTip(), "Открыть справочную информацию");
+    EXPECT_TRUE(ui().stopButton->toolTip().isEmpty());
+    EXPECT_TRUE(ui().valueAdjuster->toolTip().isEmpty());
 }
 
 TEST_F(MainWindow, StatusAndAboutPanelsStartHidden)
 {
     showAndActivate();
-    EXPECT_FALSE(form->runStatusLabel->isVisible());
-    EXPECT_TRUE(form->startAfterLabel->isVisible());
-    EXPECT_TRUE(form->startDelayField->isVisible());
-    EXPECT_FALSE(form->aboutPanel->isVisible());
+    EXPECT_FALSE(ui().runStatusLabel->isVisible());
+    EXPECT_TRUE(ui().startAfterLabel->isVisible());
+    EXPECT_TRUE(ui().startDelayField->isVisible());
+    EXPECT_FALSE(ui().aboutPanel->isVisible());
 }
 
 TEST_F(MainWindow, BannerCoversPlayAndTheAboutPanelLiesAboveAllElse)
 {
     showAndActivate();
-    EXPECT_EQ(form->childAt(form->playButton->geometry().center()), form->banner);
-    form->aboutPanel->show();
-    const QPoint overSlots = form->aboutPanel->geometry().topLeft() + QPoint(200, 60);
+    EXPECT_EQ(form->childAt(ui().playButton->geometry().center()), ui().banner);
+    ui().aboutPanel->show();
+    const QPoint overSlots = ui().aboutPanel->geometry().topLeft() + QPoint(200, 60);
     QWidget *top = form->childAt(overSlots);
     ASSERT_NE(top, nullptr);
-    EXPECT_TRUE(top == static_cast<QWidget *>(form->aboutPanel) || form->aboutPanel->isAncestorOf(top));
-    EXPECT_EQ(form->banner->pixmap().size(), QSize(486, 60));
+    EXPECT_TRUE(top == static_cast<QWidget *>(ui().aboutPanel) || ui().aboutPanel->isAncestorOf(top));
+    EXPECT_EQ(ui().banner->pixmap().size(), QSize(486, 60));
     EXPECT_EQ(form->windowIcon().availableSizes().value(0), QSize(32, 32));
 }
 
@@ -185,12 +185,12 @@ TEST_F(MainWindow, TabAndShiftTabRunTheDesignedOrderAndFocusStartsOnTheDrives)
     showAndActivate();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    EXPECT_EQ(QApplication::focusWidget(), form->driveBox);
-    QList<QWidget *> expected = {form->driveBox, form->folderList, form->fileList,
-                                 form->playButton, form->stopButton, form->startButton, form->nextButton};
-    for (int i = 0; i < MainWindow::SlotCount; ++i)
-        expected << form->slotFileFields[i] << form->slotPauseFields[i]->edit() << form->slotLevelFields[i]->edit();
-    expected << form->valueAdjuster << form->startDelayField->edit() << form->muteInPausesBox << form->hideDelayBox << form->driveBox;
+    EXPECT_EQ(QApplication::focusWidget(), ui().driveBox);
+    QList<QWidget *> expected = {ui().driveBox, ui().folderList, ui().fileList,
+                                 ui().playButton, ui().stopButton, ui().startButton, ui().nextButton};
+    for (int i = 0; i < RingSetup::slotCount; ++i)
+        expected << ui().slotFileFields[i] << ui().slotPauseFields[i]->edit() << ui().slotLevelFields[i]->edit();
+    expected << ui().valueAdjuster << ui().startDelayField->edit() << ui().muteInPausesBox << ui().hideDelayBox << ui().driveBox;
 
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -207,10 +207,10 @@ TEST_F(MainWindow, HiddenStartDelayFieldIsSkippedByTab)
     showAndActivate();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->startDelayField->hide();
-    form->valueAdjuster->setFocus();
-    QTest::keyClick(form->valueAdjuster, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->muteInPausesBox);
+    ui().startDelayField->hide();
+    ui().valueAdjuster->setFocus();
+    QTest::keyClick(ui().valueAdjuster, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ui().muteInPausesBox);
 }
 
 TEST_F(MainWindow, FontsAreAskedForByPixelSizeWithAMetricCompatibleFallback)
@@ -222,12 +222,12 @@ TEST_F(MainWindow, FontsAreAskedForByPixelSizeWithAMetricCompatibleFallback)
         bool underline;
     };
     const FontCase cases[] = {
-        {form->fileList, 13, false, false}, {form->playButton, 13, true, false},
-        {form->runStatusLabel, 21, false, false},       {form->startAfterLabel, 16, false, false},
-        {form->pauseCountdownLabel, 16, true, false},        {form->slotFileFields[0], 13, false, false},
-        {form->slotLevelFields[0], 11, false, false},       {form->muteOptionLabel, 15, true, true},
-        {form->delayDisplayLabel, 15, true, true},         {form->aboutTitleLabel, 16, true, false},
-        {form->webAddressLabel, 13, false, true},
+        {ui().fileList, 13, false, false}, {ui().playButton, 13, true, false},
+        {ui().runStatusLabel, 21, false, false},       {ui().startAfterLabel, 16, false, false},
+        {ui().pauseCountdownLabel, 16, true, false},        {ui().slotFileFields[0], 13, false, false},
+        {ui().slotLevelFields[0], 11, false, false},       {ui().muteOptionLabel, 15, true, true},
+        {ui().delayDisplayLabel, 15, true, true},         {ui().aboutTitleLabel, 16, true, false},
+        {ui().webAddressLabel, 13, false, true},
     };
     for (const FontCase &c : cases) {
         const QFont font = c.widget->font();
@@ -264,15 +264,15 @@ TEST_F(MainWindow, OnlyTheDesignedColoursShowAndUncolouredControlsLookAsTheDeskt
         QWidget *control;
         std::unique_ptr<QWidget> reference;
     } cases[] = {
-        {"stopButton", form->stopButton, button(form->stopButton)},
-        {"startButton", form->startButton, button(form->startButton)},
-        {"nextButton", form->nextButton, button(form->nextButton)},
-        {"valueAdjuster", form->valueAdjuster, std::move(scrollBar)},
-        {"slotPauseField1's up arrow", form->slotPauseFields[0]->upButton(), arrow(form->slotPauseFields[0]->upButton())},
-        {"slotLevelField6's down arrow", form->slotLevelFields[5]->downButton(), arrow(form->slotLevelFields[5]->downButton())},
-        {"startDelayField's up arrow", form->startDelayField->upButton(), arrow(form->startDelayField->upButton())},
-        {"muteInPausesBox, only an indicator", form->muteInPausesBox, checkBox(form->muteInPausesBox)},
-        {"hideDelayBox", form->hideDelayBox, checkBox(form->hideDelayBox)},
+        {"stopButton", ui().stopButton, button(ui().stopButton)},
+        {"startButton", ui().startButton, button(ui().startButton)},
+        {"nextButton", ui().nextButton, button(ui().nextButton)},
+        {"valueAdjuster", ui().valueAdjuster, std::move(scrollBar)},
+        {"slotPauseField1's up arrow", ui().slotPauseFields[0]->upButton(), arrow(ui().slotPauseFields[0]->upButton())},
+        {"slotLevelField6's down arrow", ui().slotLevelFields[5]->downButton(), arrow(ui().slotLevelFields[5]->downButton())},
+        {"startDelayField's up arrow", ui().startDelayField->upButton(), arrow(ui().startDelayField->upButton())},
+        {"muteInPausesBox, only an indicator", ui().muteInPausesBox, checkBox(ui().muteInPausesBox)},
+        {"hideDelayBox", ui().hideDelayBox, checkBox(ui().hideDelayBox)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,15 +287,15 @@ TEST_F(MainWindow, OnlyTheDesignedColoursShowAndUncolouredControlsLookAsTheDeskt
 
 TEST_F(MainWindow, OptionBoxesNameWhatTheyDo)
 {
-    form->muteInPausesBox->click();
-    EXPECT_EQ(form->muteOptionLabel->text(), "НЕ выключать звук в паузах");
-    form->muteInPausesBox->click();
-    EXPECT_EQ(form->muteOptionLabel->text(), "Выключать звук в паузах");
-    form->hideDelayBox->click();
-    EXPECT_EQ(form->delayDisplayLabel->text(), "Индикация выключена");
-    form->hideDelayBox->click();
-    EXPECT_EQ(form->delayDisplayLabel->text(), "Индикация включена");
-    EXPECT_EQ(form->muteOptionLabel->width(), form->muteOptionLabel->sizeHint().width());
+    ui().muteInPausesBox->click();
+    EXPECT_EQ(ui().muteOptionLabel->text(), "НЕ выключать звук в паузах");
+    ui().muteInPausesBox->click();
+    EXPECT_EQ(ui().muteOptionLabel->text(), "Выключать звук в паузах");
+    ui().hideDelayBox->click();
+    EXPECT_EQ(ui().delayDisplayLabel->text(), "Индикация выключена");
+    ui().hideDelayBox->click();
+    EXPECT_EQ(ui().delayDisplayLabel->text(), "Индикация включена");
+    EXPECT_EQ(ui().muteOptionLabel->width(), ui().muteOptionLabel->sizeHint().width());
 }
 
 } // namespace

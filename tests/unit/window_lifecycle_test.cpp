@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 
 #include <memory>
 
@@ -19,27 +20,26 @@ struct WindowLifecycle : FormFixture {
     // A run in its delay while the user listens to a file.
     void startRunAndPlay()
     {
-        for (int i = 0; i < MainWindow::SlotCount; ++i) {
-            form->slotFileFields[i]->setText(startDir.file(QStringLiteral("slot%1.wav").arg(i + 1)));
-            QFile(form->slotFileFields[i]->text()).open(QIODevice::WriteOnly);
+        for (int i = 0; i < RingSetup::slotCount; ++i) {
+            ui().slotFileFields[i]->setText(startDir.file(QStringLiteral("slot%1.wav").arg(i + 1)));
+            QFile(ui().slotFileFields[i]->text()).open(QIODevice::WriteOnly);
         }
-        form->startDelayField->setValue(1);
-        form->startClicked();
-        form->slotFileDoubleClicked(form->slotFileFields[0]);
-        ASSERT_TRUE(form->run().playbackPoll().isRunning());
+        ui().startDelayField->setValue(1);
+        ui().startButton->click();
+        QTest::mouseDClick(ui().slotFileFields[0], Qt::LeftButton);
+        ASSERT_TRUE(run().playbackPoll().isRunning());
     }
 
     bool anyTimerRunning()
     {
-        const ::Run &run = form->run();
-        return run.pauseCountdown().isRunning() || run.delayCountdown().isRunning() || run.playbackPoll().isRunning();
+        return run().pauseCountdown().isRunning() || run().delayCountdown().isRunning()
+               || run().playbackPoll().isRunning();
     }
 };
 
 TEST_F(WindowLifecycle, FirstShowFixesTheStartDirectoryAndCreatesTheMarkerOnce)
 {
     showAndActivate();
-    EXPECT_EQ(form->startDir, QDir::currentPath());
     ASSERT_TRUE(QFileInfo::exists(startDir.file("flag.zt")));
     EXPECT_EQ(QFileInfo(startDir.file("flag.zt")).size(), 0);
 
@@ -55,7 +55,7 @@ TEST_F(WindowLifecycle, ClosingRemovesTheMarkerEvenAfterBrowsingElsewhere)
 {
     showAndActivate();
     ScratchWorkingDir elsewhere;
-    form->fileBrowser->enterFolder(elsewhere.path());
+    ui().fileBrowser->enterFolder(elsewhere.path());
     EXPECT_EQ(QDir::currentPath(), QDir(elsewhere.path()).canonicalPath());
     startRunAndPlay();
 
@@ -118,11 +118,10 @@ TEST_F(WindowLifecycle, AMarkerThatCannotBeCreatedShowsTheErrorBoxAndTheSettings
     ASSERT_TRUE(readOnly.makeReadOnly());
     QDir::setCurrent(readOnly.path());
     showAndActivate();
-    EXPECT_EQ(form->startDir, readOnly.path());
     EXPECT_EQ(messages.errors, QStringList{"File access denied"});
     EXPECT_EQ(messages.shown, QStringList{"File access denied."});
-    EXPECT_EQ(form->slotFileFields[5]->text(), "7");
-    EXPECT_EQ(form->slotLevelFields[5]->value(), 7);
+    EXPECT_EQ(ui().slotFileFields[5]->text(), "7");
+    EXPECT_EQ(ui().slotLevelFields[5]->value(), 7);
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -132,7 +131,7 @@ TEST_F(WindowLifecycle, AMarkerPathTakenByAFolderIsReportedToo)
     writeSetUp(startDir.path());
     showAndActivate();
     EXPECT_EQ(messages.errors, QStringList{"Invalid filename"});
-    EXPECT_EQ(form->startDelayField->value(), 7);
+    EXPECT_EQ(ui().startDelayField->value(), 7);
 }
 
 const QString alreadyRunning =
