@@ -178,6 +178,7 @@ void GstMediaDevice::open(const QString &fileName)
         gst_message_unref(old);
     opened->watchBus(m_news);
     m_pipeline = std::move(opened);
+    m_fileName = fileName;
     m_atStart = true;
 }
 
@@ -185,24 +186,22 @@ void GstMediaDevice::play()
 {
     if (!m_pipeline)
         return;
-    GstElement *element = m_pipeline->element();
-    // A file just opened stands at its start already, and is not sought:
-    // some parsers (Sun .au) end a stream at once after a seek to 0. Any
-    // other goes back through PAUSED, so that reaching PLAYING again tells
-    // this play's start.
+    // A file that has played, or been stopped, is opened afresh: it then
+    // starts as a first play does, from a stream that has not run dry.
+    // Going back on the same pipeline once left a stream on PipeWire that
+    // never sounded again.
     if (!m_atStart) {
-        gst_element_set_state(element, GST_STATE_PAUSED);
-        gst_element_get_state(element, nullptr, nullptr, stopTimeout);
-        gst_element_seek_simple(element, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+        try {
+            open(m_fileName);
+        } catch (const PlatformError &error) {
+            m_pending.push_back({Event::Failed, error.text()});
+            return;
+        }
     }
     m_atStart = false;
-    // The flush ends any play in progress; what that play left on the bus,
-    // its end above all, is not the new one's.
-    while (GstMessage *stale = gst_bus_pop(m_pipeline->bus()))
-        gst_message_unref(stale);
     ++m_play;
     m_awaitingSound = true;
-    gst_element_set_state(element, GST_STATE_PLAYING);
+    gst_element_set_state(m_pipeline->element(), GST_STATE_PLAYING);
 }
 
 void GstMediaDevice::stop()
@@ -240,7 +239,7 @@ qint64 GstMediaDevice::length() const
 
 std::vector<GstMediaDevice::Event> GstMediaDevice::readBus()
 {
-    std::vector<Event> events;
+    std::vector<Event> events = std::exchange(m_pending, {});
     while (m_pipeline) {
         const MessagePtr message{gst_bus_pop(m_pipeline->bus())};
         if (!message)

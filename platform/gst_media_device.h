@@ -38,7 +38,7 @@ public:
     void open(const QString &fileName);
     bool isOpen() const { return m_pipeline != nullptr; }
     // Calls without a file do nothing; a refused play, stop or close is not
-    // reported.
+    // reported. A file played before is opened afresh for its next play.
     void play();
     void stop(); // returns once stopped
     void close();
@@ -61,7 +61,10 @@ private:
 
     std::function<void()> m_news;
     std::unique_ptr<PlaybinPipeline> m_pipeline;
+    QString m_fileName;
     bool m_atStart = false;
+    // What happened outside the bus, told with the bus's next reading.
+    std::vector<Event> m_pending;
     // Each play's number, which the sound's first moment is posted with: a
     // moment from an earlier play is not this one's start.
     int m_play = 0;

@@ -21,6 +21,7 @@ struct GstMediaPlayer::Answer {
     qint64 length;
     std::optional<QString> openFailure; // the device's text, when its open threw
     std::vector<GstMediaDevice::Event> events;
+    bool begun = false; // a play was set going
 };
 
 GstMediaPlayer::GstMediaPlayer(QObject *parent)
@@ -52,7 +53,7 @@ void GstMediaPlayer::play()
 {
     // An earlier play's position must not be drawn for this one's.
     m_position = 0;
-    ask([](GstMediaDevice &device) { device.play(); });
+    ask([](GstMediaDevice &device) { device.play(); }, true);
 }
 
 void GstMediaPlayer::stop()
@@ -79,18 +80,18 @@ GstMediaDevice &GstMediaPlayer::deviceOn(const std::shared_ptr<Side> &side, cons
         side->device = std::make_unique<GstMediaDevice>([this, door, weak = std::weak_ptr<Side>(side)] {
             door.post([this, weak](const WorkerThread::Reply &reply) {
                 if (const std::shared_ptr<Side> held = weak.lock(); held && held->device)
-                    report(*held, std::nullopt, reply);
+                    report(*held, std::nullopt, false, reply);
             });
         });
     }
     return *side->device;
 }
 
-void GstMediaPlayer::ask(std::function<void(GstMediaDevice &)> call)
+void GstMediaPlayer::ask(std::function<void(GstMediaDevice &)> call, bool playing)
 {
     const quint64 ticket = ++m_asked;
-    m_worker.post([this, side = m_side, door = m_worker.door(), call = std::move(call),
-                   ticket](const WorkerThread::Reply &reply) {
+    m_worker.post([this, side = m_side, door = m_worker.door(), call = std::move(call), ticket,
+                   playing](const WorkerThread::Reply &reply) {
         GstMediaDevice &device = deviceOn(side, door);
         side->done = ticket;
         std::optional<QString> failure;
@@ -99,16 +100,17 @@ void GstMediaPlayer::ask(std::function<void(GstMediaDevice &)> call)
         } catch (const PlatformError &error) {
             failure = error.text();
         }
-        report(*side, failure, reply);
+        report(*side, failure, playing && device.isOpen(), reply);
     });
 }
 
 // On the worker: hands back what the device says now, and what its bus has
 // told since the last look.
-void GstMediaPlayer::report(Side &side, const std::optional<QString> &openFailure, const WorkerThread::Reply &reply)
+void GstMediaPlayer::report(Side &side, const std::optional<QString> &openFailure, bool begun,
+                            const WorkerThread::Reply &reply)
 {
     GstMediaDevice &device = *side.device;
-    Answer answer{side.done, device.position(), device.length(), openFailure, device.readBus()};
+    Answer answer{side.done, device.position(), device.length(), openFailure, device.readBus(), begun};
     // Taken on the owner's thread, only while it lives: this side is not
     // touched from here.
     reply([this, answer] { take(answer); });
@@ -130,6 +132,11 @@ void GstMediaPlayer::take(const Answer &answer)
     m_length = answer.length;
     const QString file = m_fileName;
     const quint64 openedAt = m_openedAt;
+    if (answer.begun) {
+        emit begun(file);
+        if (m_openedAt != openedAt)
+            return;
+    }
     for (const GstMediaDevice::Event &event : answer.events) {
         switch (event.kind) {
         case GstMediaDevice::Event::Started:

@@ -45,8 +45,8 @@ private:
     struct Side;
     struct Answer;
     GstMediaDevice &deviceOn(const std::shared_ptr<Side> &side, const WorkerThread::Door &door);
-    void ask(std::function<void(GstMediaDevice &)> call);
-    void report(Side &side, const std::optional<QString> &openFailure, const WorkerThread::Reply &reply);
+    void ask(std::function<void(GstMediaDevice &)> call, bool playing = false);
+    void report(Side &side, const std::optional<QString> &openFailure, bool begun, const WorkerThread::Reply &reply);
     void take(const Answer &answer);
     void refresh();
 

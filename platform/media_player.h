@@ -32,6 +32,9 @@ public:
     virtual qint64 length() const = 0;
 
 signals:
+    // The play has begun: its file is ready and the output has been asked to
+    // sound it. started follows once it does.
+    void begun(const QString &fileName);
     // The play's sound is flowing: the output has played its first moment.
     void started(const QString &fileName);
     // The play has reached the end of its file.

@@ -31,6 +31,7 @@ Run::Run(RingSetup &setup, TimerEngine &timers, MediaPlayer &media, OutputVolume
       m_playbackPoll(timers, [this] { atEdge(&Run::pollTick); }),
       m_startWatch(timers, [this] { atEdge(&Run::startWatchTick); })
 {
+    connect(&media, &MediaPlayer::begun, this, &Run::begun);
     connect(&media, &MediaPlayer::started, this, &Run::started);
     connect(&media, &MediaPlayer::ended, this, &Run::ended);
     connect(&media, &MediaPlayer::failed, this, &Run::failed);
@@ -175,7 +176,6 @@ void Run::openAndPlay()
     m_media.open(m_watchedFile);
     m_media.play();
     m_startWatch.setInterval(0);
-    m_startWatch.setInterval(startWithinMs);
 }
 
 bool Run::playRecorded(const std::optional<runLog::SlotPlay> &slotPlay)
@@ -205,6 +205,14 @@ void Run::pollTick()
 {
     if (const std::optional<int> gauge = RunClock::playGauge(m_media.position(), m_media.length()))
         emit playProgressChanged(*gauge);
+}
+
+// The second counts from here, not from the open: a file that is slow to
+// open on a busy machine is late, not silent.
+void Run::begun(const QString &fileName)
+{
+    if (watches(fileName) && !m_soundFlowed)
+        m_startWatch.setInterval(startWithinMs);
 }
 
 void Run::started(const QString &fileName)

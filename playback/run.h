@@ -83,7 +83,8 @@ private:
     // playFile, with its line in the record and, when no file is there, its
     // end; a run's own play names its slot and level.
     bool playRecorded(const std::optional<runLog::SlotPlay> &slotPlay);
-    // Opens the watched file and plays it, giving it a second to sound.
+    // Opens the watched file and plays it; it has a second to sound once
+    // its play has begun.
     void openAndPlay();
     // The end of the watched play, in the record.
     void recordEnd(runLog::PlayEnd how, const QString &error = {});
@@ -94,6 +95,7 @@ private:
     void startPoll();
     void stopPoll();
     bool watches(const QString &fileName) const;
+    void begun(const QString &fileName);
     void started(const QString &fileName);
     void ended(const QString &fileName);
     void failed(const QString &fileName, const QString &error);
@@ -141,6 +143,7 @@ private:
     Timer m_pauseCountdown;
     Timer m_delayCountdown;
     Timer m_playbackPoll;
-    // A second from a play's start, unless its sound flows first.
+    // A second from the moment a play has begun, unless its sound flows
+    // first.
     Timer m_startWatch;
 };

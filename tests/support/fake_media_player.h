@@ -4,10 +4,13 @@
 
 #include <QStringList>
 
+#include <utility>
+
 // A media player that plays nothing and reports only when the test says:
 // an open stays pending (position 0, length unknown) until completeOpen(),
-// a play's sound flows at soundFlows(), ends at finish(), and fail() reports
-// a failure. Tests read back what it was asked, in order.
+// which begins the play asked meanwhile; its sound flows at soundFlows(),
+// it ends at finish(), and fail() reports a failure. Tests read back what
+// it was asked, in order.
 class FakeMediaPlayer : public MediaPlayer {
 public:
     void open(const QString &fileName) override
@@ -15,11 +18,16 @@ public:
         calls << "open " + fileName;
         opened = fileName;
         m_open = true;
+        m_playAsked = false;
         positionMs = 0;
         lengthMs = unknownLength;
     }
     bool isOpen() const override { return m_open; }
-    void play() override { calls << "play"; }
+    void play() override
+    {
+        calls << "play";
+        m_playAsked = true;
+    }
     void stop() override { calls << "stop"; }
     void close() override
     {
@@ -31,7 +39,12 @@ public:
     qint64 length() const override { return lengthMs; }
 
     // The open file is ready: its length is known.
-    void completeOpen(qint64 length = 5000) { lengthMs = length; }
+    void completeOpen(qint64 length = 5000)
+    {
+        lengthMs = length;
+        if (std::exchange(m_playAsked, false))
+            emit begun(opened);
+    }
     void soundFlows() { emit started(opened); }
     // Plays on to the end.
     void finish()
@@ -54,4 +67,5 @@ public:
 
 private:
     bool m_open = false;
+    bool m_playAsked = false;
 };

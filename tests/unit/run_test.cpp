@@ -476,10 +476,12 @@ TEST_F(RunRules, AMissingFileIsNamedAndAnEmptyNamePlaysNothing)
     EXPECT_FALSE(run.playbackPoll().isRunning());
 }
 
-TEST_F(RunRules, APlayWhoseSoundDoesNotFlowWithinASecondIsOpenedAfreshOnce)
+TEST_F(RunRules, APlayWhoseSoundDoesNotFlowWithinASecondOfItsBeginningIsOpenedAfreshOnce)
 {
     const QString file = makeFile("bell.wav");
     run.play(file);
+    clock.advance(3 * second);
+    EXPECT_EQ(media.calls, (QStringList{"open " + file, "play"})) << "slow to open: late, not silent";
     media.completeOpen();
     clock.advance(999);
     EXPECT_EQ(media.calls, (QStringList{"open " + file, "play"}));
@@ -510,7 +512,10 @@ TEST_F(RunRules, APlayThatStaysSilentWhenOpenedAfreshIsNamedAndHaltsTheRunWhereT
             run.play(ring.slotAt(0).file);
         const QString file = ring.slotAt(0).file;
         ASSERT_EQ(media.opened, file);
-        clock.advance(2 * second - 1);
+        media.completeOpen();
+        clock.advance(second);
+        media.completeOpen();
+        clock.advance(second - 1);
         EXPECT_TRUE(run.playbackPoll().isRunning());
         EXPECT_TRUE(messages.isEmpty());
         clock.advance(1);
@@ -715,7 +720,10 @@ TEST_F(RunRules, TheRecordHasEveryPlayAndHowItEndedTheLevelsAndTheGiveBacks)
     clock.advance(second);
     endPlayback();
     clock.advance(second);
-    clock.advance(2 * second);
+    media.completeOpen();
+    clock.advance(second);
+    media.completeOpen();
+    clock.advance(second);
     // Started again, slot 3 cannot be opened, and the run halts.
     ASSERT_EQ(run.start(), "");
     clock.advance(2 * second);
