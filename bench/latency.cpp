@@ -1,6 +1,7 @@
 // From the tick that ends a pause to the first sound on the output, as the
-// default sink's monitor hears it, over several plays of a run; against the
-// same media device told to play directly, with no window or timer between.
+// default sink's monitor hears it, over several plays of a run; against a
+// media player of the same kind told to play directly, with no window or
+// timer between.
 //
 //   bench_latency PLAYS SERVER
 //
@@ -9,7 +10,7 @@
 #include "bench/start_dir.h"
 #include "bench/table.h"
 #include "platform/display_connection.h"
-#include "platform/gst_media_device.h"
+#include "platform/gst_media_player.h"
 #include "platform/precise_timer_engine.h"
 #include "testkit/heard_tone.h"
 #include "testkit/monitor_recorder.h"
@@ -31,13 +32,13 @@ namespace {
 
 using namespace std::chrono_literals;
 // The real timers, noting the moment each tick began when that tick opened
-// the watched media device: the tick that ended a pause and started a play.
+// the watched media player: the tick that ended a pause and started a play.
 class OpeningTicks : public TimerEngine {
 public:
     explicit OpeningTicks(const MonitorRecorder &recorder) : m_recorder(recorder) {}
 
-    // The window is built on these timers before its device can be named.
-    void watch(const MediaControl &media) { m_media = &media; }
+    // The window is built on these timers before its player can be named.
+    void watch(const MediaPlayer &media) { m_media = &media; }
 
     std::unique_ptr<TickSource> createSource(std::function<void()> onTick) override
     {
@@ -54,7 +55,7 @@ public:
 
 private:
     PreciseTimerEngine m_precise;
-    const MediaControl *m_media = nullptr;
+    const MediaPlayer *m_media = nullptr;
     const MonitorRecorder &m_recorder;
 };
 
@@ -98,11 +99,13 @@ int main(int argc, char *argv[])
         MonitorRecorder recorder;
         OpeningTicks timers(recorder);
         RealServicesWindow real(timers);
-        timers.watch(real.sound.mediaControl);
+        timers.watch(real.sound.media);
         RecordingMessages &messages = real.messages;
-        // The direct plays' own device: the window's is its worker's alone.
-        GstMediaDevice media;
-        PulseOutputVolume &volume = real.volume;
+        // The direct plays' own player, beside the window's.
+        GstMediaPlayer media;
+        int directEnds = 0;
+        QObject::connect(&media, &MediaPlayer::ended, [&] { ++directEnds; });
+        OutputLevelHand &volume = real.volume;
         bool activated = false;
         QObject::connect(&real.window, &MainWindow::activated, [&] { activated = true; });
         const std::optional<ChannelLevels> userLevel = volume.read();
@@ -120,16 +123,16 @@ int main(int argc, char *argv[])
             throw std::runtime_error("the window showed a box: " + messages.shown.join('|').toStdString());
 
         const QString file = dir.file("slot1.wav");
-        // Through the run's own volume control: the mute its last play's end
+        // Through the run's own output volume: the mute its last play's end
         // asked for may still be on its way, and must not come after this.
-        real.sound.volumeControl.set({65535, 65535});
+        real.sound.volume.set({65535, 65535});
         std::vector<Ms> direct;
         for (int play = 0; play < plays; ++play) {
             runEventsFor(1s); // a pause as long as the run's
             direct.push_back(recorder.elapsed());
             media.open(file);
             media.play();
-            runEventsUntil([&] { return media.position() == media.length(); }, 10s, "a direct play's end");
+            runEventsUntil([&] { return directEnds == play + 1; }, 10s, "a direct play's end");
             media.stop();
             media.close();
         }

@@ -89,8 +89,7 @@ struct Spans {
     std::chrono::milliseconds afterResume;
 };
 
-// Plays after a pause of 0, of 1 minute and of 0 again: the file is readied
-// a second before each pause ends.
+// Plays after a pause of 0, of 1 minute and of 0 again.
 const Spans fullSpans{.toneSeconds = 1.0,
                       .idle = 10s,
                       .runPauses = {0, 1, 0, 1, 0, 1},
@@ -415,8 +414,8 @@ int main(int argc, char *argv[])
         const std::string idle = "idle, window shown (" + std::to_string(spans.idle.count()) + " ms)";
         printGoalRow(deaf + idle + " (ms)", normal.idleMs, deafGoalMs, 1);
         printGoalRow(deaf + idle + ", a bare Qt 6 window: the machine's share (ms)", bareIdleMs, deafGoalMs, 1);
-        printGoalRow(deaf + "a run of " + counted(spans.runPlays, "play") + ", each readied before its pause of "
-                         + (quick ? "0 min" : "0 or 1 min") + " ends (ms)",
+        printGoalRow(deaf + "a run of " + counted(spans.runPlays, "play") + ", each after a pause of "
+                         + (quick ? "0 min" : "0 or 1 min") + " (ms)",
                      normal.runMs, deafGoalMs, 1);
         printGoalRow(deaf + "playing " + counted(spans.slotsListened, "slot file") + " by double-click (ms)",
                      normal.listeningMs, deafGoalMs, 1);

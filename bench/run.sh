@@ -24,11 +24,11 @@ esac
 build=build
 if [ "$quick" = 1 ]; then
     out=$build/bench-results-quick.md
-    startup_runs=1 cpu_seconds=0.5 latency_plays=2 readied_rounds=2 soak_plays=20 soak_warmup=5 tick_seconds=3 tick_block_ms=1200
+    startup_runs=1 cpu_seconds=0.5 latency_plays=2 soak_plays=20 soak_warmup=5 tick_seconds=3 tick_block_ms=1200
     responsiveness_mode=--quick
 else
     out=bench/results.md
-    startup_runs=15 cpu_seconds=30 latency_plays=20 readied_rounds=10 soak_plays=400 soak_warmup=50 tick_seconds=300 tick_block_ms=3500
+    startup_runs=15 cpu_seconds=30 latency_plays=20 soak_plays=400 soak_warmup=50 tick_seconds=300 tick_block_ms=3500
     responsiveness_mode=
 fi
 
@@ -37,7 +37,7 @@ bash scripts/install-deps.sh
 # a debug or sanitized build would measure the tools, not the program.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target velmora bench_bare_window bench_controls_window bench_session bench_startup \
-    bench_cpu bench_latency bench_readied_ahead bench_ticks bench_soak bench_responsiveness >/dev/null
+    bench_cpu bench_latency bench_ticks bench_soak bench_responsiveness >/dev/null
 bin=$build/bench
 logs=$build/bench-logs
 mkdir -p "$logs"
@@ -91,14 +91,12 @@ case "$(server_name)" in
     *) server=PulseAudio ;;
 esac
 run latency "$bin/bench_latency" "$latency_plays" "$server"
-run readied-ahead "$bin/bench_readied_ahead" "$readied_rounds" "$server"
 # Sound latency on PipeWire too, where it is installed, in a private stack.
 if command -v pipewire-pulse >/dev/null && command -v wireplumber >/dev/null && command -v dbus-daemon >/dev/null &&
     ! server_name | grep -q PipeWire; then
     (
         eval "$(bash scripts/sound-server.sh start "$scratch/pipewire" pipewire)"
         run latency-pipewire "$bin/bench_latency" "$latency_plays" PipeWire
-        run readied-ahead-pipewire "$bin/bench_readied_ahead" "$readied_rounds" PipeWire
         bash scripts/sound-server.sh stop "$scratch/pipewire"
     )
 fi
@@ -154,7 +152,7 @@ sound_server=$(server_name)
     fi
     echo "Baselines: a Qt window linking the same libraries with a button, a line edit and a label, playing"
     echo "the same file through a playbin (start-up, memory), a bare Qt 6 window (idling, waiting), gst-launch-1.0 playing the same file"
-    echo "(playing), the same media device told to play directly (sound latency), a plain repeating"
+    echo "(playing), a media player of the same kind told to play directly (sound latency), a plain repeating"
     echo "QTimer ticking beside the engine (ticks). Ratio: Velmora ÷ baseline. The responsiveness rows"
     echo "stand against a goal instead of a baseline; their ratio is Velmora ÷ goal (above 1: missed)."
 } >"$out"

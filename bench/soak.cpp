@@ -1,24 +1,28 @@
-// Plays of a short file in a row through the media device, as a long run
-// makes them: readied shortly before it is opened, then open, play, wait for
-// the end, stop, close. Resident memory
-// and open descriptors are taken before the first play, after a warm-up
-// (GStreamer loads its plugins and fills its caches on the first plays) and
-// at the end: from the warm-up on they should stay where they are.
+// Plays of a short file in a row through the media player, as a long run
+// makes them: open, play, wait for the end the player reports, stop, close.
+// Each play must report its sound flowing before its end, and its end must
+// come no sooner than the file lasts: a play that did not sound whole fails
+// the soak. Resident memory and open descriptors are taken before the first
+// play, after a warm-up (GStreamer loads its plugins and fills its caches on
+// the first plays) and at the end: from the warm-up on they should stay
+// where they are.
 //
 //   bench_soak PLAYS WARMUP
 #include "bench/proc_stats.h"
 #include "bench/table.h"
-#include "platform/gst_media_device.h"
+#include "platform/gst_media_player.h"
 #include "testkit/wav_writer.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -35,30 +39,44 @@ Footprint footprint()
     return {residentKiB(::getpid()), openDescriptors(::getpid())};
 }
 
-// A run readies slot 1's file a second before its pause ends; a tenth of
-// that keeps the soak short and still lets the readied stream wait.
-constexpr auto readiedAhead = 100ms;
+constexpr double fileSeconds = 0.3;
 
 // Gives the time from open to close, in milliseconds.
-double playToTheEnd(GstMediaDevice &media, const QString &file)
+double playToTheEnd(GstMediaPlayer &media, const QString &file)
 {
-    media.prepare(file);
-    std::this_thread::sleep_for(readiedAhead);
     QElapsedTimer played;
     played.start();
+    QElapsedTimer sounding;
+    QString failure;
+    bool over = false;
+    QEventLoop loop;
+    const QMetaObject::Connection connections[] = {
+        QObject::connect(&media, &MediaPlayer::started, &loop, [&] { sounding.start(); }),
+        QObject::connect(&media, &MediaPlayer::ended, &loop, [&] {
+            over = true;
+            loop.quit();
+        }),
+        QObject::connect(&media, &MediaPlayer::failed, &loop, [&](const QString &, const QString &error) {
+            failure = error;
+            loop.quit();
+        }),
+    };
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     media.open(file);
     media.play();
-    QElapsedTimer clock;
-    clock.start();
-    // As often as a poll could matter: a play of 300 ms is over in 60 looks.
-    while (media.position() != media.length()) {
-        if (clock.elapsed() > 10000)
-            throw std::runtime_error(std::string("a play did not reach its end in 10 s: ")
-                                     + (media.lastOpenWasReadied() ? "readied" : "opened afresh") + ", at "
-                                     + std::to_string(media.position()) + " of " + std::to_string(media.length())
-                                     + " ms");
-        std::this_thread::sleep_for(5ms);
-    }
+    loop.exec();
+    for (const QMetaObject::Connection &connection : connections)
+        QObject::disconnect(connection);
+    if (!failure.isEmpty())
+        throw std::runtime_error("a play failed: " + failure.toStdString());
+    if (!over)
+        throw std::runtime_error("a play did not reach its end in 10 s");
+    if (!sounding.isValid())
+        throw std::runtime_error("a play ended without its sound flowing");
+    // The end is placed by the sink's clock, which runs from the sound's
+    // first moment: a play cut short ends sooner.
+    if (sounding.elapsed() < qint64(fileSeconds * 1000) * 9 / 10)
+        throw std::runtime_error("a play ended " + std::to_string(sounding.elapsed()) + " ms after its sound began");
     media.stop();
     media.close();
     return double(played.nsecsElapsed()) / 1e6;
@@ -68,6 +86,7 @@ double playToTheEnd(GstMediaDevice &media, const QString &file)
 
 int main(int argc, char *argv[])
 {
+    QCoreApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: bench_soak PLAYS WARMUP\n");
         return 2;
@@ -79,19 +98,14 @@ int main(int argc, char *argv[])
             throw std::invalid_argument("the warm-up must be shorter than the soak");
         const QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("short.wav"));
-        // Long enough that the readying does not take it in whole: a file that
-        // runs to its end while readied is opened afresh.
-        constexpr double fileSeconds = 0.3;
         writeToneWav(file, fileSeconds, 440);
 
-        GstMediaDevice media;
+        GstMediaPlayer media;
         const Footprint start = footprint();
         Footprint warm{};
         std::vector<double> playMs;
-        int readied = 0;
         for (int play = 1; play <= plays; ++play) {
             playMs.push_back(playToTheEnd(media, file));
-            readied += media.lastOpenWasReadied();
             if (play == warmup)
                 warm = footprint();
             if (play % std::max(1, plays / 10) == 0)
@@ -99,7 +113,6 @@ int main(int argc, char *argv[])
                              footprint().residentKiB, footprint().descriptors);
         }
         const Footprint end = footprint();
-        std::fprintf(stderr, "bench_soak: %d of %d plays played the file readied for them\n", readied, plays);
 
         const std::string soak = "Soak, " + std::to_string(plays) + " plays of a " + fixed(fileSeconds, 1) + " s file: ";
         const auto mib = [](long kib) { return fixed(double(kib) / 1024, 1); };
@@ -109,6 +122,8 @@ int main(int argc, char *argv[])
         printRow(soak + "open descriptors before / after " + std::to_string(warmup) + " plays / at the end",
                  std::to_string(start.descriptors) + " / " + std::to_string(warm.descriptors) + " / "
                      + std::to_string(end.descriptors));
+        printRow(soak + "plays whole: sound flowing, then the end no sooner than the file lasts",
+                 std::to_string(playMs.size()) + " of " + std::to_string(plays));
         printRow(soak + "one play, open to close, median (ms)", fixed(median(playMs), 1));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_soak: %s\n", error.what());

@@ -6,7 +6,6 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QtDebug>
 
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
@@ -14,10 +13,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -27,16 +24,8 @@ namespace {
 constexpr qint64 openTimeoutMs = 5000;
 // Pausing only waits for the sink to take the buffer in flight.
 constexpr GstClockTime stopTimeout = 2 * GST_SECOND;
-// How long one look at the pipeline answers position and length.
-constexpr qint64 answerLifetimeMs = 5;
-// A readied stream plays this long, silenced, before it is paused again, and
-// its clock is then watched this long to see that it has stopped. The first
-// pause seldom stops it, the second mostly does; with the processors busy
-// (sanitized builds, two at once) one in 25 took four or five plays, and
-// under a whole test suite five were once not enough.
-constexpr auto primingPlay = std::chrono::milliseconds(20);
-constexpr auto primingWatch = std::chrono::milliseconds(20);
-constexpr int primingAttempts = 10;
+// The name of the message a play's first moment of sound is posted with.
+constexpr const char *soundFlowing = "velmora-sound-flowing";
 
 struct GErrorFree {
     void operator()(GError *error) const { g_error_free(error); }
@@ -166,55 +155,12 @@ void waitForPreroll(PlaybinPipeline &pipeline)
     throw notReadyInTime();
 }
 
-// The sound server's clock for a stream that has never played runs on while
-// the stream waits, corked, and the sink places the first sample by that
-// clock: a file readied ahead and played a second later was heard a second
-// late (measured, on PulseAudio and PipeWire alike). Once a stream has
-// played, pausing it stops its clock. So the readied stream plays for a
-// moment, silenced, is paused, and is watched until its clock stands still;
-// a flushing seek then brings the file back to its start. A stream whose
-// clock never stood still (a sink that keeps time by the system's clock, as
-// the silent one does without a sound server), or that did not get back to
-// its start, would be heard late or not from its start: it is not readied.
-bool primeStream(PlaybinPipeline &pipeline)
-{
-    GstElement *element = pipeline.element();
-    bool clockStopped = false;
-    for (int attempt = 0; attempt < primingAttempts && !clockStopped; ++attempt) {
-        gst_element_set_state(element, GST_STATE_PLAYING);
-        std::this_thread::sleep_for(primingPlay);
-        gst_element_set_state(element, GST_STATE_PAUSED);
-        gst_element_get_state(element, nullptr, nullptr, stopTimeout);
-        GstClock *clock = gst_element_get_clock(element);
-        if (!clock)
-            return false;
-        const GstClockTime before = gst_clock_get_time(clock);
-        std::this_thread::sleep_for(primingWatch);
-        const GstClockTime after = gst_clock_get_time(clock);
-        gst_object_unref(clock);
-        // A stream that never got going stands still as well, short of its
-        // first sample (a readied stream that stayed silent when played had
-        // its clock stuck 12 ms below zero): it must have run first.
-        const bool played = gint64(after) > 0;
-        clockStopped = played && after - before < GST_MSECOND;
-    }
-    // A stream that ran to its end while it played silenced (a file shorter
-    // than what the sink takes in ahead) went dry on the server; sought back
-    // and played, its clock once came back below zero and never moved again,
-    // and the file was never heard (a few plays in a thousand, with both
-    // processors busy). It is opened afresh instead.
-    if (!clockStopped || pipeline.hasNothingLeft())
-        return false;
-
-    // Turned up again before the seek, whose first buffer passes the gain
-    // on its way to the sink: the file's first sound must not be lost.
-    pipeline.setSilenced(false);
-    return pipeline.returnToStart(openTimeoutMs);
-}
-
 } // namespace
 
-GstMediaDevice::GstMediaDevice() = default;
+GstMediaDevice::GstMediaDevice(std::function<void()> news)
+    : m_news(std::move(news))
+{
+}
 
 GstMediaDevice::~GstMediaDevice()
 {
@@ -223,80 +169,38 @@ GstMediaDevice::~GstMediaDevice()
 
 void GstMediaDevice::open(const QString &fileName)
 {
-    closePipeline();
-    m_openWasReadied = adoptPrepared(fileName);
-    if (!m_openWasReadied) {
-        cancelPrepared();
-        initialiseGStreamer();
-        std::unique_ptr<PlaybinPipeline> opened = pipelineFor(fileName);
-        waitForPreroll(*opened);
-        m_pipeline = std::move(opened);
-    }
+    close();
+    initialiseGStreamer();
+    std::unique_ptr<PlaybinPipeline> opened = pipelineFor(fileName);
+    waitForPreroll(*opened);
+    // What prerolling left on the bus is of no interest now.
+    while (GstMessage *old = gst_bus_pop(opened->bus()))
+        gst_message_unref(old);
+    opened->watchBus(m_news);
+    m_pipeline = std::move(opened);
+    m_fileName = fileName;
     m_atStart = true;
-    queryDuration();
-}
-
-void GstMediaDevice::prepare(const QString &fileName)
-{
-    cancelPrepared();
-    // Readied in the slot a play uses, which a file open now still holds.
-    if (m_pipeline)
-        return;
-    try {
-        initialiseGStreamer();
-        std::unique_ptr<PlaybinPipeline> readied = pipelineFor(fileName);
-        // Silenced in the samples themselves: PipeWire does not honour a
-        // stream that asks to start muted, and the readying was heard.
-        readied->setSilenced(true);
-        waitForPreroll(*readied);
-        if (!primeStream(*readied))
-            return;
-        m_prepared = std::move(readied);
-        m_preparedName = fileName;
-    } catch (const PlatformError &) {
-        // Left for open() to meet and report.
-    }
-}
-
-bool GstMediaDevice::adoptPrepared(const QString &fileName)
-{
-    if (!m_prepared || fileName != m_preparedName)
-        return false;
-    // A sound server gone meanwhile leaves the file to be opened afresh.
-    if (const MessagePtr trouble{gst_bus_pop_filtered(m_prepared->bus(), GST_MESSAGE_ERROR)})
-        return false;
-    GstState state = GST_STATE_NULL;
-    if (gst_element_get_state(m_prepared->element(), &state, nullptr, 0) != GST_STATE_CHANGE_SUCCESS
-        || state != GST_STATE_PAUSED)
-        return false;
-    m_pipeline = std::move(m_prepared);
-    m_preparedName.clear();
-    return true;
-}
-
-void GstMediaDevice::cancelPrepared()
-{
-    m_prepared.reset();
-    m_preparedName.clear();
 }
 
 void GstMediaDevice::play()
 {
     if (!m_pipeline)
         return;
-    // The flush of the seek ends any run in progress; what that run left on
-    // the bus, its end above all, must not be taken for the new run's. A
-    // file just opened stands at its start already, and is not sought:
-    // some parsers (Sun .au) end a stream at once after a seek to 0.
-    if (!m_atStart)
-        gst_element_seek_simple(m_pipeline->element(), GST_FORMAT_TIME,
-                                GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+    // A file that has played, or been stopped, is opened afresh: it then
+    // starts as a first play does, from a stream that has not run dry.
+    // Going back on the same pipeline once left a stream on PipeWire that
+    // never sounded again.
+    if (!m_atStart) {
+        try {
+            open(m_fileName);
+        } catch (const PlatformError &error) {
+            m_pending.push_back({Event::Failed, error.text()});
+            return;
+        }
+    }
     m_atStart = false;
-    while (GstMessage *stale = gst_bus_pop(m_pipeline->bus()))
-        gst_message_unref(stale);
-    m_ended = false;
-    m_lastPosition = 0;
-    m_lookedAt.invalidate();
+    ++m_play;
+    m_awaitingSound = true;
     gst_element_set_state(m_pipeline->element(), GST_STATE_PLAYING);
 }
 
@@ -304,97 +208,77 @@ void GstMediaDevice::stop()
 {
     if (!m_pipeline)
         return;
+    m_awaitingSound = false;
     gst_element_set_state(m_pipeline->element(), GST_STATE_PAUSED);
     gst_element_get_state(m_pipeline->element(), nullptr, nullptr, stopTimeout);
-    m_lookedAt.invalidate();
 }
 
 void GstMediaDevice::close()
 {
-    closePipeline();
-    cancelPrepared();
-}
-
-void GstMediaDevice::closePipeline()
-{
     m_pipeline.reset();
-    m_ended = false;
-    m_lastPosition = 0;
-    m_length = 0;
-    m_lookedAt.invalidate();
+    m_awaitingSound = false;
 }
 
-qint64 GstMediaDevice::position()
-{
-    if (!m_pipeline)
-        return 0;
-    update();
-    if (m_ended)
-        return m_length;
-    // Only the end of the stream brings the position to the length: the
-    // sink's clock may run past the last sample, and a length known early
-    // may be an estimate that the stream outlasts.
-    return m_length > 0 ? std::min(m_lastPosition, m_length - 1) : m_lastPosition;
-}
-
-qint64 GstMediaDevice::length()
-{
-    if (!m_pipeline)
-        return 0;
-    update();
-    if (m_ended)
-        return m_length;
-    // Some streams (a Sun .au file, for one) tell their length only once they
-    // play, or never; until then no position may pass for the end.
-    return m_length > 0 ? m_length : unknownLength;
-}
-
-void GstMediaDevice::update()
-{
-    // A watcher asks position and length several times in a row, within
-    // microseconds; each query goes down to the sound server's clock. One
-    // look answers them all for a moment far shorter than a poll interval.
-    if (m_lookedAt.isValid() && !m_lookedAt.hasExpired(answerLifetimeMs))
-        return;
-    readBus();
-    if (!m_ended) {
-        queryDuration();
-        gint64 ns = 0;
-        if (gst_element_query_position(m_pipeline->element(), GST_FORMAT_TIME, &ns) && ns >= 0)
-            m_lastPosition = toMs(ns);
-    }
-    m_lookedAt.start();
-}
-
-qint64 GstMediaDevice::queryDuration()
+qint64 GstMediaDevice::position() const
 {
     gint64 ns = 0;
-    if (gst_element_query_duration(m_pipeline->element(), GST_FORMAT_TIME, &ns) && ns >= 0)
-        m_length = toMs(ns);
-    return m_length;
+    if (!m_pipeline || !gst_element_query_position(m_pipeline->element(), GST_FORMAT_TIME, &ns) || ns < 0)
+        return 0;
+    return toMs(ns);
 }
 
-void GstMediaDevice::readBus()
+qint64 GstMediaDevice::length() const
 {
-    while (GstMessage *raw = gst_bus_pop(m_pipeline->bus())) {
-        const MessagePtr message(raw);
-        handle(message.get());
-    }
+    if (!m_pipeline)
+        return 0;
+    gint64 ns = 0;
+    if (!gst_element_query_duration(m_pipeline->element(), GST_FORMAT_TIME, &ns) || ns < 0)
+        return unknownLength;
+    return toMs(ns);
 }
 
-void GstMediaDevice::handle(GstMessage *message)
+std::vector<GstMediaDevice::Event> GstMediaDevice::readBus()
+{
+    std::vector<Event> events = std::exchange(m_pending, {});
+    while (m_pipeline) {
+        const MessagePtr message{gst_bus_pop(m_pipeline->bus())};
+        if (!message)
+            break;
+        handle(message.get(), events);
+    }
+    return events;
+}
+
+void GstMediaDevice::handle(GstMessage *message, std::vector<Event> &events)
 {
     switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_STATE_CHANGED: {
+        GstState now = GST_STATE_NULL;
+        gst_message_parse_state_changed(message, nullptr, &now, nullptr);
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(m_pipeline->element()) && now == GST_STATE_PLAYING
+            && m_awaitingSound)
+            awaitSound();
+        break;
+    }
+    case GST_MESSAGE_APPLICATION: {
+        const GstStructure *fields = gst_message_get_structure(message);
+        int play = 0;
+        if (m_awaitingSound && gst_structure_has_name(fields, soundFlowing)
+            && gst_structure_get_int(fields, "play", &play) && play == m_play) {
+            m_awaitingSound = false;
+            events.push_back({Event::Started, {}});
+        }
+        break;
+    }
     case GST_MESSAGE_EOS:
-        markEnded();
+        m_awaitingSound = false;
+        events.push_back({Event::Ended, {}});
         break;
     case GST_MESSAGE_ERROR:
         // A stream that fails while playing (a file cut short or changed
         // under us, a sound server gone) never reaches its end by itself.
-        // Counting it as ended lets a caller waiting for the end go on, the
-        // way it would after a sound that was simply shorter.
-        qWarning("Media playback stopped: %s", qUtf8Printable(errorText(message)));
-        markEnded();
+        m_awaitingSound = false;
+        events.push_back({Event::Failed, errorText(message)});
         break;
     case GST_MESSAGE_CLOCK_LOST:
         // The sink that gave the clock went away; a new one is chosen when
@@ -409,16 +293,18 @@ void GstMediaDevice::handle(GstMessage *message)
     }
 }
 
-void GstMediaDevice::markEnded()
+// Reaching PLAYING says only that the sink was asked to start: a stream the
+// sound server never takes stays silent there. The sink's clock counts what
+// the server has played out, so the sound flows once that clock passes the
+// moment the play's first sample was placed at: the pipeline's base time
+// plus its latency.
+void GstMediaDevice::awaitSound()
 {
-    if (m_ended)
-        return;
-    m_ended = true;
-    // A stream whose length was never known ends where it got to.
-    if (queryDuration() <= 0) {
-        gint64 ns = 0;
-        if (gst_element_query_position(m_pipeline->element(), GST_FORMAT_TIME, &ns) && ns >= 0)
-            m_lastPosition = std::max(m_lastPosition, toMs(ns));
-        m_length = m_lastPosition;
-    }
+    GstElement *element = m_pipeline->element();
+    GstClockTime latency = 0;
+    GstQuery *query = gst_query_new_latency();
+    if (gst_element_query(element, query))
+        gst_query_parse_latency(query, nullptr, &latency, nullptr);
+    gst_query_unref(query);
+    m_pipeline->postWhenClockPasses(gst_element_get_base_time(element) + latency + GST_MSECOND, soundFlowing, m_play);
 }

@@ -5,7 +5,6 @@
 #include <gst/audio/audio.h>
 #include <gst/gst.h>
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -57,33 +56,6 @@ void holdParserUntilExposed(GstBin *, GstBin *decoder, GstElement *element, gpoi
                           GConnectFlags(0));
 }
 
-// Notes, in the flag given, whether the stream has nothing left to play: it
-// ran to its end, or its segment stops where it starts. A flush starts the
-// stream afresh.
-GstPadProbeReturn noteNothingLeft(GstPad *, GstPadProbeInfo *info, gpointer flag)
-{
-    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
-    auto *nothingLeft = static_cast<std::atomic<bool> *>(flag);
-    switch (GST_EVENT_TYPE(event)) {
-    case GST_EVENT_FLUSH_STOP:
-        nothingLeft->store(false);
-        break;
-    case GST_EVENT_EOS:
-        nothingLeft->store(true);
-        break;
-    case GST_EVENT_SEGMENT: {
-        const GstSegment *segment = nullptr;
-        gst_event_parse_segment(event, &segment);
-        if (GST_CLOCK_TIME_IS_VALID(segment->stop) && segment->stop <= segment->start)
-            nothingLeft->store(true);
-        break;
-    }
-    default:
-        break;
-    }
-    return GST_PAD_PROBE_OK;
-}
-
 // A state change asked of GStreamer's worker. Shared by the caller and the
 // worker; whichever lets go last frees it.
 struct StateChange {
@@ -120,7 +92,7 @@ GstElement *binFrom(const char *description)
     return bin;
 }
 
-// The gain, then the one sample format the sink is given. The sink takes
+// The one sample format the sink is given. The sink takes
 // 8-bit samples as they are, and PipeWire fills a stream that runs dry with
 // zero bytes, which in 8-bit are not silence but full scale: after the end of
 // such a file, until its stream was stopped, the output stood at -1.0
@@ -129,7 +101,7 @@ GstElement *binFrom(const char *description)
 // Null when a part is not installed.
 GstElement *makeAudioFilter()
 {
-    return binFrom("volume name=gain ! capsfilter caps=audio/x-raw,format=" GST_AUDIO_NE(F32));
+    return binFrom("audioconvert ! capsfilter caps=audio/x-raw,format=" GST_AUDIO_NE(F32));
 }
 
 // The default audio sink, taking decoded samples only. The sink itself takes
@@ -152,10 +124,8 @@ PlaybinPipeline::PlaybinPipeline(const char *uri)
     GstElement *filter = makeAudioFilter();
     if (!filter) {
         gst_object_unref(m_element);
-        throw PlatformError(QStringLiteral("The GStreamer element \"volume\" is not installed."));
+        throw PlatformError(QStringLiteral("The GStreamer element \"audioconvert\" is not installed."));
     }
-    m_gain = gst_bin_get_by_name(GST_BIN(filter), "gain");
-    gst_object_unref(m_gain); // the filter holds it
     g_object_set(m_element, "audio-filter", filter, nullptr);
     GstElement *sink = makeAudioSink();
     if (!sink) {
@@ -163,25 +133,10 @@ PlaybinPipeline::PlaybinPipeline(const char *uri)
         throw PlatformError(QStringLiteral("The GStreamer element \"autoaudiosink\" is not installed."));
     }
     g_object_set(m_element, "audio-sink", sink, nullptr);
-    // The flag lives as long as the sink's pad, which outlives this object
-    // when a teardown is left to finish on GStreamer's worker.
-    GstPad *input = gst_element_get_static_pad(sink, "sink");
-    m_nothingLeft = new std::atomic<bool>(false);
-    gst_pad_add_probe(input, GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
-                      noteNothingLeft, m_nothingLeft,
-                      [](gpointer flag) { delete static_cast<std::atomic<bool> *>(flag); });
-    gst_object_unref(input);
     m_bus = gst_element_get_bus(m_element);
     g_signal_connect(m_element, "deep-element-added", G_CALLBACK(holdParserUntilExposed), nullptr);
     g_object_set(m_element, "uri", uri, nullptr);
     gst_util_set_object_arg(G_OBJECT(m_element), "flags", "audio");
-}
-
-void PlaybinPipeline::setSilenced(bool silenced)
-{
-    // Turned down to nothing, not muted: with muted samples the stream did
-    // not get going on PipeWire.
-    g_object_set(m_gain, "volume", silenced ? 1e-6 : 1.0, nullptr);
 }
 
 PlaybinPipeline::~PlaybinPipeline()
@@ -191,6 +146,9 @@ PlaybinPipeline::~PlaybinPipeline()
     // gives up after 30 s, a stopped server holds it for good). Setting NULL
     // joins that thread and would hold the caller as long; GStreamer's worker
     // keeps its own reference to the pipeline and finishes it in its time.
+    cancelClockWait();
+    // Nothing a pipeline let go of still says reaches its owner.
+    gst_bus_set_sync_handler(m_bus, nullptr, nullptr, nullptr);
     changeStateWithin(GST_STATE_NULL, teardownBoundMs);
     gst_object_unref(m_bus);
     gst_object_unref(m_element);
@@ -208,21 +166,76 @@ std::optional<GstStateChangeReturn> PlaybinPipeline::changeStateWithin(GstState 
     return change->outcome;
 }
 
-bool PlaybinPipeline::hasNothingLeft() const
+void PlaybinPipeline::watchBus(std::function<void()> news)
 {
-    return m_nothingLeft->load();
+    gst_bus_set_sync_handler(
+        m_bus,
+        [](GstBus *, GstMessage *message, gpointer data) {
+            const bool telling = [&] {
+                switch (GST_MESSAGE_TYPE(message)) {
+                case GST_MESSAGE_EOS:
+                case GST_MESSAGE_ERROR:
+                case GST_MESSAGE_CLOCK_LOST:
+                case GST_MESSAGE_APPLICATION:
+                    return true;
+                case GST_MESSAGE_STATE_CHANGED:
+                    return GST_IS_PIPELINE(GST_MESSAGE_SRC(message)) != FALSE;
+                default:
+                    return false;
+                }
+            }();
+            if (telling)
+                (*static_cast<std::function<void()> *>(data))();
+            return GST_BUS_PASS;
+        },
+        new std::function<void()>(std::move(news)),
+        [](gpointer data) { delete static_cast<std::function<void()> *>(data); });
 }
 
-bool PlaybinPipeline::returnToStart(int timeoutMs)
+namespace {
+
+// A message to post on a bus once a clock wait is over; the wait may
+// outlive its pipeline by a moment, on the clock's own thread.
+struct ClockPost {
+    GstBus *bus;
+    GstMessage *message;
+};
+
+} // namespace
+
+void PlaybinPipeline::postWhenClockPasses(GstClockTime time, const char *name, int play)
 {
-    const bool taken = gst_element_seek_simple(m_element, GST_FORMAT_TIME,
-                                               GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
-    GstState state = GST_STATE_NULL;
-    const bool paused = taken
-        && gst_element_get_state(m_element, &state, nullptr, GstClockTime(timeoutMs) * GST_MSECOND)
-            == GST_STATE_CHANGE_SUCCESS
-        && state == GST_STATE_PAUSED;
-    // Some parsers cannot go back: Sun .au's answers the seek with a stream
-    // that stops where it starts, and a play would end at once.
-    return paused && !hasNothingLeft();
+    cancelClockWait();
+    GstClock *clock = gst_element_get_clock(m_element);
+    if (!clock)
+        return;
+    m_clockWait = gst_clock_new_single_shot_id(clock, time);
+    gst_object_unref(clock);
+    auto *post = new ClockPost{GST_BUS(gst_object_ref(m_bus)),
+                               gst_message_new_application(
+                                   GST_OBJECT(m_element), gst_structure_new(name, "play", G_TYPE_INT, play, nullptr))};
+    gst_clock_id_wait_async(
+        m_clockWait,
+        [](GstClock *, GstClockTime, GstClockID, gpointer data) {
+            auto *post = static_cast<ClockPost *>(data);
+            if (GstMessage *message = std::exchange(post->message, nullptr))
+                gst_bus_post(post->bus, message);
+            return gboolean(TRUE);
+        },
+        post,
+        [](gpointer data) {
+            auto *post = static_cast<ClockPost *>(data);
+            if (post->message)
+                gst_message_unref(post->message);
+            gst_object_unref(post->bus);
+            delete post;
+        });
+}
+
+void PlaybinPipeline::cancelClockWait()
+{
+    if (!m_clockWait)
+        return;
+    gst_clock_id_unschedule(m_clockWait);
+    gst_clock_id_unref(std::exchange(m_clockWait, nullptr));
 }

@@ -2,12 +2,11 @@
 
 #include <gst/gst.h>
 
-#include <atomic>
+#include <functional>
 #include <optional>
 
 // One playbin, audio only, for one local file, and its bus. Its decoded
-// samples reach the sink as 32-bit floats, through a gain that can silence
-// them.
+// samples reach the sink as 32-bit floats.
 // Letting go of it shuts it down (state NULL), which joins its streaming
 // threads; that never holds the caller longer than teardownBoundMs: a
 // pipeline not shut down by then is left to finish on GStreamer's own worker
@@ -32,21 +31,22 @@ public:
     // change goes on by itself.
     std::optional<GstStateChangeReturn> changeStateWithin(GstState target, int boundMs);
 
-    // Turns the samples down to nothing, or lets them through as they are.
-    void setSilenced(bool silenced);
+    // From now on calls news, on the thread that posts it, for each
+    // message on the bus that tells how a play goes: its end, an error, the
+    // pipeline's own state, the clock, and what the owner posts itself. The
+    // messages stay on the bus to be read. Called once at most.
+    void watchBus(std::function<void()> news);
 
-    // Whether the stream that reached the sink has nothing left to play: it
-    // ran to its end there, or was sought to where it stops.
-    bool hasNothingLeft() const;
-
-    // Brings a paused pipeline back to its start with a flushing seek. True
-    // only when the seek was taken, the stream it gives has something left to
-    // play, and the pipeline stands paused again within timeoutMs.
-    bool returnToStart(int timeoutMs);
+    // Posts an application message named `name` with the field "play" on
+    // the bus once the pipeline's clock has passed `time`, which it does
+    // only as fast as the sink plays the sound out when the clock is the
+    // sink's. Whatever was waiting to be posted so is let go of.
+    void postWhenClockPasses(GstClockTime time, const char *name, int play);
 
 private:
+    void cancelClockWait();
+
     GstElement *m_element;
     GstBus *m_bus;
-    GstElement *m_gain = nullptr; // held by the playbin's audio filter
-    std::atomic<bool> *m_nothingLeft = nullptr; // held by the probe on the sink's input
+    GstClockID m_clockWait = nullptr;
 };

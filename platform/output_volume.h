@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QtGlobal>
+
 #include <optional>
 
 // The two channels of the machine's sound output, 0 (silent) .. 65535 (full,
@@ -15,11 +17,20 @@ struct ChannelLevels {
     friend bool operator==(const ChannelLevels &, const ChannelLevels &) = default;
 };
 
-// The output whose volume a run drives. Calls wait a bounded time at most;
-// with no sound server reachable they do nothing (read gives nothing).
-class OutputVolume {
+// The output whose volume a run drives, as the window's thread drives it:
+// calls return at once and are carried out elsewhere, in the order asked,
+// so that a hung sound server delays a level change, never the caller. With
+// no sound server reachable they do nothing, within a bounded time.
+class OutputVolume : public QObject {
+    Q_OBJECT
 public:
-    virtual ~OutputVolume() = default;
-    virtual std::optional<ChannelLevels> read() = 0;
+    using QObject::QObject;
+
+    // Reads the levels as they stand after every call asked before it;
+    // levelsRead follows, queued, with nothing when no server answered.
+    virtual void read() = 0;
     virtual void set(ChannelLevels levels) = 0;
+
+signals:
+    void levelsRead(std::optional<ChannelLevels> levels);
 };

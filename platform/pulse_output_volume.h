@@ -1,45 +1,36 @@
 #pragma once
 
 #include "platform/output_volume.h"
+#include "platform/worker_thread.h"
 
 #include <chrono>
+#include <memory>
 
-struct pa_context;
-struct pa_operation;
-struct pa_threaded_mainloop;
+class PulseVolumeConnection;
 
-// The default output sink of the machine's PulseAudio-compatible sound
-// server. Each call gives up after callLimit, however the server behaves;
-// a call finding no connection makes one attempt to connect, so a server
-// that comes up later is used from the next call on.
-//
-// The sink's mute flag is read and set with its levels, so a muted sink
-// given back what was read from it is muted at its own levels again.
+// The output volume of the machine's PulseAudio-compatible sound server
+// (PipeWire's pulse server serves too): every call is carried out on a
+// thread of its own, on a connection that gives each call up after
+// callLimit, so that the server's waits hold up only that thread.
 class PulseOutputVolume : public OutputVolume {
+    Q_OBJECT
 public:
-    explicit PulseOutputVolume(std::chrono::milliseconds callLimit = std::chrono::milliseconds(1000));
+    explicit PulseOutputVolume(std::chrono::milliseconds callLimit = std::chrono::milliseconds(1000),
+                               QObject *parent = nullptr);
     ~PulseOutputVolume() override;
-    PulseOutputVolume(const PulseOutputVolume &) = delete;
-    PulseOutputVolume &operator=(const PulseOutputVolume &) = delete;
 
-    std::optional<ChannelLevels> read() override;
+    void read() override;
     void set(ChannelLevels levels) override;
 
-    // Begins connecting without waiting, so that the first call finds the
-    // connection made, or on its way and waits for it within its limit.
+    // Begins connecting, so that the first call finds the connection made.
     void connectAhead();
+    // See WorkerThread::finish.
+    bool finish(WorkerThread::Clock::time_point deadline) { return m_worker.finish(deadline); }
 
 private:
-    class Call;
-    struct Sink;
-
-    bool connect(Call &call);
-    bool beginConnecting();
-    void disconnect();
-    std::optional<Sink> defaultSink(Call &call);
-    bool finish(Call &call, pa_operation *operation);
-
-    std::chrono::milliseconds m_callLimit;
-    pa_threaded_mainloop *m_loop = nullptr;
-    pa_context *m_context = nullptr;
+    // Used only on the worker; shared with the jobs, so that a worker
+    // abandoned inside one still has it.
+    std::shared_ptr<PulseVolumeConnection> m_connection;
+    // Last, so it ends before the rest goes.
+    WorkerThread m_worker{*this};
 };

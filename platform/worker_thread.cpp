@@ -60,6 +60,16 @@ WorkerThread::~WorkerThread()
 
 void WorkerThread::post(Job job)
 {
+    door().post(std::move(job));
+}
+
+WorkerThread::Door WorkerThread::door() const
+{
+    return Door(m_state);
+}
+
+void WorkerThread::Door::post(Job job) const
+{
     const std::scoped_lock lock(m_state->mutex);
     if (m_state->finishing)
         return;

@@ -28,6 +28,7 @@ class QObject;
 class WorkerThread {
 public:
     class Reply;
+    class Door;
     using Job = std::function<void(const Reply &reply)>;
     using Clock = std::chrono::steady_clock;
 
@@ -47,6 +48,8 @@ public:
     // abandoned. A later call gives the first call's answer.
     bool finish(Clock::time_point deadline);
     bool finish(std::chrono::milliseconds bound) { return finish(Clock::now() + bound); }
+    // A way in for another thread, which may outlive this object.
+    Door door() const;
 
 private:
     struct State;
@@ -65,5 +68,17 @@ public:
 private:
     friend class WorkerThread;
     explicit Reply(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+    std::shared_ptr<State> m_state;
+};
+
+// Posts jobs from any thread, as post() does; once finish() has been
+// called, or the worker has gone, what is posted is dropped.
+class WorkerThread::Door {
+public:
+    void post(Job job) const;
+
+private:
+    friend class WorkerThread;
+    explicit Door(std::shared_ptr<State> state) : m_state(std::move(state)) {}
     std::shared_ptr<State> m_state;
 };

@@ -1,11 +1,11 @@
 #include "playback/run.h"
 
 #include "app/file_existence.h"
+#include "app/ring_setup.h"
+#include "platform/media_player.h"
 #include "platform/platform_error.h"
 #include "platform/sleep_inhibitor.h"
-#include "platform/volume_control.h"
 #include "playback/level_mapping.h"
-#include "app/ring_setup.h"
 #include "resources/texts.h"
 
 #include <exception>
@@ -13,24 +13,29 @@
 namespace {
 
 constexpr int secondMs = 1000;
-constexpr int pollIntervalMs = 100;
+constexpr int gaugeIntervalMs = 100;
+// A play whose sound has not flowed by then never got going.
+constexpr int startWithinMs = 1000;
 // A run plays the slot that is first in the ring as it stands.
 constexpr int playingSlot = 1;
 
 } // namespace
 
-Run::Run(RingSetup &setup, TimerEngine &timers, MediaControl &media, VolumeControl &volume,
-         SleepInhibitor &sleep)
+Run::Run(RingSetup &setup, TimerEngine &timers, MediaPlayer &media, OutputVolume &volume, SleepInhibitor &sleep)
     : m_setup(setup),
+      m_media(media),
       m_volume(volume),
       m_sleep(sleep),
-      m_player{media, {}},
-      m_timer1(timers, [this] { atEdge(&Run::pauseTick); }),
-      m_timer2(timers, [this] { atEdge(&Run::delayTick); }),
-      m_timer3(timers, [this] { atEdge(&Run::pollTick); })
+      m_pauseCountdown(timers, [this] { atEdge(&Run::pauseTick); }),
+      m_delayCountdown(timers, [this] { atEdge(&Run::delayTick); }),
+      m_playbackPoll(timers, [this] { atEdge(&Run::pollTick); }),
+      m_startWatch(timers, [this] { atEdge(&Run::startWatchTick); })
 {
-    connect(&media, &MediaControl::openFailed, this, &Run::openFailed);
-    connect(&volume, &VolumeControl::levelsRead, this, &Run::levelsRead);
+    connect(&media, &MediaPlayer::begun, this, &Run::begun);
+    connect(&media, &MediaPlayer::started, this, &Run::started);
+    connect(&media, &MediaPlayer::ended, this, &Run::ended);
+    connect(&media, &MediaPlayer::failed, this, &Run::failed);
+    connect(&volume, &OutputVolume::levelsRead, this, &Run::levelsRead);
 }
 
 void Run::atEdge(void (Run::*tick)())
@@ -60,7 +65,7 @@ QString Run::start()
     m_sleep.hold();
     m_clock.restartCount();
     runLog::write(runLog::start(m_setup.startDelayHours()));
-    m_timer2.setInterval(secondMs);
+    m_delayCountdown.setInterval(secondMs);
     return {};
 }
 
@@ -74,10 +79,9 @@ void Run::delayTick()
         }
         return;
     }
-    m_timer1.setInterval(secondMs);
+    m_pauseCountdown.setInterval(secondMs);
     setCountdownProgress(0);
-    m_timer2.setInterval(0);
-    prepareIfNextTickPlays();
+    m_delayCountdown.setInterval(0);
 }
 
 void Run::pauseTick()
@@ -89,29 +93,16 @@ void Run::pauseTick()
         return;
     if (tick.playNow) {
         emit pauseTextChanged(texts::play());
-        m_timer1.setInterval(0);
+        m_pauseCountdown.setInterval(0);
         applyLevel(m_setup.firstLevel());
-        const HaltPoint haltPoint{m_clock.TickCount, m_countdownProgress};
+        const HaltPoint haltPoint{m_clock.secondsCounted, m_countdownProgress};
         m_currentFile = m_setup.firstFile();
         if (playRecorded(runLog::SlotPlay{playingSlot, m_setup.firstLevel()}))
             m_haltPoint = haltPoint;
         m_clock.restartCount();
-    } else {
-        prepareIfNextTickPlays();
     }
     if (const std::optional<int> gauge = m_clock.pauseGauge(pause.minutes))
         setCountdownProgress(*gauge);
-}
-
-// Slot 1's file is readied a second before its pause ends, so that it
-// sounds the moment the pause is over: on PipeWire, opening a file took
-// longer than the listener should wait.
-void Run::prepareIfNextTickPlays()
-{
-    const RingSetup::Pause pause = m_setup.firstPause();
-    const QString file = m_setup.firstFile();
-    if (m_clock.nextTickPlays(pause.minutes, pause.holdsNumber) && fileExists(file))
-        m_player.device.prepare(file);
 }
 
 void Run::stop()
@@ -123,14 +114,13 @@ void Run::stop()
     setRunning(false);
     m_sleep.release();
     m_haltPoint.reset();
-    m_player.device.cancelPrepared();
-    if (m_timer3.isRunning()) {
+    if (m_playbackPoll.isRunning()) {
         recordEnd(runLog::PlayEnd::Stopped);
         stopPoll();
         stopPlayback();
     }
-    m_timer1.setInterval(0);
-    m_timer2.setInterval(0);
+    m_pauseCountdown.setInterval(0);
+    m_delayCountdown.setInterval(0);
     emit pauseTextChanged(texts::timer());
 }
 
@@ -149,18 +139,17 @@ void Run::play(const QString &fileName)
 
 void Run::end()
 {
-    m_timer1.setInterval(0);
-    m_timer2.setInterval(0);
-    if (m_timer3.isRunning())
+    m_pauseCountdown.setInterval(0);
+    m_delayCountdown.setInterval(0);
+    if (m_playbackPoll.isRunning())
         recordEnd(runLog::PlayEnd::Closed);
     stopPoll();
     // With its countdowns stopped the run can ring nothing more.
     m_sleep.release();
     // Let go of the sound now, on the media's own thread: left to the end
     // of the process, a pipeline on a hung sound server would hold it up.
-    m_player.device.cancelPrepared();
-    if (m_player.device.isOpen())
-        m_player.device.close();
+    if (m_media.isOpen())
+        m_media.close();
 }
 
 bool Run::playFile()
@@ -170,17 +159,23 @@ bool Run::playFile()
         return false;
     }
     m_haltPoint.reset();
-    MediaControl &device = m_player.device;
-    if (m_timer3.isRunning())
+    if (m_playbackPoll.isRunning())
         recordEnd(runLog::PlayEnd::Replaced);
-    if (device.isOpen())
-        device.close();
-    m_player.FileName = m_currentFile;
-    device.open(m_player.FileName);
-    device.play();
-    m_clock.PlayTicks = 0;
+    if (m_media.isOpen())
+        m_media.close();
+    m_watchedFile = m_currentFile;
+    m_reopened = false;
+    openAndPlay();
     startPoll();
     return true;
+}
+
+void Run::openAndPlay()
+{
+    m_soundFlowed = false;
+    m_media.open(m_watchedFile);
+    m_media.play();
+    m_startWatch.setInterval(0);
 }
 
 bool Run::playRecorded(const std::optional<runLog::SlotPlay> &slotPlay)
@@ -197,51 +192,90 @@ bool Run::playRecorded(const std::optional<runLog::SlotPlay> &slotPlay)
 
 void Run::recordEnd(runLog::PlayEnd how, const QString &error)
 {
-    runLog::write(runLog::ended(m_watchedSlot, m_player.FileName, how, error));
+    runLog::write(runLog::ended(m_watchedSlot, m_watchedFile, how, error));
 }
 
-void Run::openFailed(const QString &fileName, const QString &error)
+bool Run::watches(const QString &fileName) const
 {
-    // Only the open the poll is watching counts: a stop, or a file played
-    // since, has made an earlier one's failure old news.
-    if (!m_timer3.isRunning() || fileName != m_player.FileName)
-        return;
-    const std::optional<HaltPoint> haltPoint = m_haltPoint;
-    // The control is closed again already: the poll has nothing left to ask.
-    stopPoll();
-    recordEnd(runLog::PlayEnd::Error, error);
-    if (haltPoint) {
-        m_clock.TickCount = haltPoint->tickCount;
-        setCountdownProgress(haltPoint->countdownProgress);
-    }
-    emit errorToShow(error);
+    // A stop, or a file played since, has made an earlier play's news old.
+    return m_playbackPoll.isRunning() && fileName == m_watchedFile;
 }
 
 void Run::pollTick()
 {
-    ++m_clock.PlayTicks;
-    if (m_player.FileName.isEmpty())
-        return;
-    MediaControl &device = m_player.device;
-    const RunClock::Poll poll = m_clock.poll(device.position(), device.length());
-    if (poll.gauge)
-        emit playProgressChanged(*poll.gauge);
+    if (const std::optional<int> gauge = RunClock::playGauge(m_media.position(), m_media.length()))
+        emit playProgressChanged(*gauge);
+}
 
-    if (poll.stalled) {
-        recordEnd(runLog::PlayEnd::Stalled);
-        // Stopped before the message, so that no poll runs while it is shown.
-        stopPoll();
-        if (!isRunning())
-            emit messageToShow(texts::fileDamaged().arg(m_player.FileName));
-        endWatch(false);
+// The second counts from here, not from the open: a file that is slow to
+// open on a busy machine is late, not silent.
+void Run::begun(const QString &fileName)
+{
+    if (watches(fileName) && !m_soundFlowed)
+        m_startWatch.setInterval(startWithinMs);
+}
+
+void Run::started(const QString &fileName)
+{
+    if (!watches(fileName))
+        return;
+    m_soundFlowed = true;
+    m_startWatch.setInterval(0);
+}
+
+void Run::ended(const QString &fileName)
+{
+    if (!watches(fileName))
+        return;
+    recordEnd(runLog::PlayEnd::End);
+    stopPoll();
+    m_media.stop();
+    m_watchedFile.clear();
+    m_media.close();
+    endWatch(true);
+}
+
+void Run::failed(const QString &fileName, const QString &error)
+{
+    if (!watches(fileName))
+        return;
+    if (!m_soundFlowed) {
+        // The player has closed already.
+        giveUp(runLog::PlayEnd::Error, error);
+        emit errorToShow(error);
+        return;
     }
-    if (poll.ended) {
-        recordEnd(runLog::PlayEnd::End);
-        stopPoll();
-        device.stop();
-        m_player.FileName.clear();
-        device.close();
-        endWatch(true);
+    // Broken off once heard: the run goes on as after its end.
+    recordEnd(runLog::PlayEnd::Error, error);
+    stopPoll();
+    m_watchedFile.clear();
+    endWatch(true);
+}
+
+void Run::startWatchTick()
+{
+    m_startWatch.setInterval(0);
+    if (!m_reopened) {
+        // A stream the sound server never set going is seldom stuck twice.
+        m_reopened = true;
+        m_media.close();
+        openAndPlay();
+        return;
+    }
+    giveUp(runLog::PlayEnd::Stalled, {});
+    stopPlayback();
+    emit messageToShow(texts::fileDamaged().arg(m_watchedFile));
+}
+
+void Run::giveUp(runLog::PlayEnd how, const QString &error)
+{
+    const std::optional<HaltPoint> haltPoint = m_haltPoint;
+    stopPoll();
+    recordEnd(how, error);
+    emit playProgressChanged(0);
+    if (haltPoint) {
+        m_clock.secondsCounted = haltPoint->secondsCounted;
+        setCountdownProgress(haltPoint->countdownProgress);
     }
 }
 
@@ -255,31 +289,30 @@ void Run::endWatch(bool giveBackPauseVolume)
     if (giveBackPauseVolume)
         pauseVolume();
     m_setup.rotate();
-    m_timer1.setInterval(secondMs);
-    prepareIfNextTickPlays();
+    m_pauseCountdown.setInterval(secondMs);
 }
 
 void Run::stopPlayback()
 {
-    MediaControl &device = m_player.device;
-    if (!device.isOpen())
+    if (!m_media.isOpen())
         return;
-    device.stop();
-    device.close();
+    m_media.stop();
+    m_media.close();
 }
 
 void Run::startPoll()
 {
-    m_timer3.setInterval(pollIntervalMs);
-    if (m_nowPlaying != m_player.FileName) {
-        m_nowPlaying = m_player.FileName;
+    m_playbackPoll.setInterval(gaugeIntervalMs);
+    if (m_nowPlaying != m_watchedFile) {
+        m_nowPlaying = m_watchedFile;
         emit nowPlayingChanged(m_nowPlaying);
     }
 }
 
 void Run::stopPoll()
 {
-    m_timer3.setInterval(0);
+    m_playbackPoll.setInterval(0);
+    m_startWatch.setInterval(0);
     m_haltPoint.reset();
     if (!m_nowPlaying.isEmpty()) {
         m_nowPlaying.clear();
@@ -345,7 +378,7 @@ void Run::setRunning(bool running)
 {
     if (isRunning() == running)
         return;
-    m_clock.Running = running ? 1 : 0;
+    m_clock.running = running;
     emit runningChanged(running);
 }
 

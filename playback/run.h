@@ -2,7 +2,6 @@
 
 #include "platform/output_volume.h"
 #include "platform/timer.h"
-#include "playback/media_player.h"
 #include "playback/run_clock.h"
 #include "playback/run_log.h"
 
@@ -11,21 +10,22 @@
 
 #include <optional>
 
+class MediaPlayer;
 class RingSetup;
 class SleepInhibitor;
-class VolumeControl;
 
 // A run of the ring of slots, and the playing of single files, apart from
-// any widget: the countdowns, the playback poll, every call to the media
-// control, the output volume and the desktop's sleep. It reads the set-up
-// afresh at each step and rotates it as slots are played; what the window is
-// to show is reported by signal, so that a box shown from a signal still
-// lets the countdowns tick while it is on the screen.
+// any widget: the countdowns, the play gauge, every call to the media
+// player, the output volume and the desktop's sleep. A play's start, end
+// and failure come from the player; a play whose sound does not flow within
+// a second is opened afresh once, then given up. It reads the set-up afresh
+// at each step and rotates it as slots are played; what the window is to
+// show is reported by signal, so that a box shown from a signal still lets
+// the countdowns tick while it is on the screen.
 class Run : public QObject {
     Q_OBJECT
 public:
-    Run(RingSetup &setup, TimerEngine &timers, MediaControl &media, VolumeControl &volume,
-        SleepInhibitor &sleep);
+    Run(RingSetup &setup, TimerEngine &timers, MediaPlayer &media, OutputVolume &volume, SleepInhibitor &sleep);
 
     // "Старт": the text of the refusal when a slot holds no file to play,
     // nothing when the run has started. Pressed during a run, it starts the
@@ -42,18 +42,20 @@ public:
     // The window closes: nothing more of the run may ring.
     void end();
 
-    bool isRunning() const { return m_clock.Running == 1; }
-    // The file the playback poll watches now; empty when none.
+    bool isRunning() const { return m_clock.running; }
+    // The file whose play is watched now; empty when none.
     QString nowPlaying() const { return m_nowPlaying; }
 
     // For the tests that follow a run step by step.
     const RunClock &clock() const { return m_clock; }
     const QString &currentFile() const { return m_currentFile; }
-    const QString &watchedFile() const { return m_player.FileName; }
+    // The file last played; only the end of its play clears it.
+    const QString &watchedFile() const { return m_watchedFile; }
     ChannelLevels savedLevels() const { return m_saved; }
-    const Timer &pauseCountdown() const { return m_timer1; }
-    const Timer &delayCountdown() const { return m_timer2; }
-    const Timer &playbackPoll() const { return m_timer3; }
+    const Timer &pauseCountdown() const { return m_pauseCountdown; }
+    const Timer &delayCountdown() const { return m_delayCountdown; }
+    // Runs while a play is watched, drawing its gauge.
+    const Timer &playbackPoll() const { return m_playbackPoll; }
 
 signals:
     void runningChanged(bool running);
@@ -73,6 +75,7 @@ private:
     void delayTick();
     void pauseTick();
     void pollTick();
+    void startWatchTick();
     // The edge of a tick: nothing may cross into the event loop.
     void atEdge(void (Run::*tick)());
 
@@ -80,14 +83,22 @@ private:
     // playFile, with its line in the record and, when no file is there, its
     // end; a run's own play names its slot and level.
     bool playRecorded(const std::optional<runLog::SlotPlay> &slotPlay);
+    // Opens the watched file and plays it; it has a second to sound once
+    // its play has begun.
+    void openAndPlay();
     // The end of the watched play, in the record.
     void recordEnd(runLog::PlayEnd how, const QString &error = {});
     void endWatch(bool giveBackPauseVolume);
+    // A play that could not be played: the run halts where its pause ended.
+    void giveUp(runLog::PlayEnd how, const QString &error);
     void stopPlayback();
-    void prepareIfNextTickPlays();
     void startPoll();
     void stopPoll();
-    void openFailed(const QString &fileName, const QString &error);
+    bool watches(const QString &fileName) const;
+    void begun(const QString &fileName);
+    void started(const QString &fileName);
+    void ended(const QString &fileName);
+    void failed(const QString &fileName, const QString &error);
 
     void saveAndMute();
     void applyLevel(int level);
@@ -100,20 +111,24 @@ private:
     void setCountdownProgress(int percent);
 
     RingSetup &m_setup;
-    VolumeControl &m_volume;
+    MediaPlayer &m_media;
+    OutputVolume &m_volume;
     SleepInhibitor &m_sleep;
     RunClock m_clock;
-    MediaPlayer m_player;
     QString m_currentFile;
+    QString m_watchedFile;
     QString m_nowPlaying;
-    // The slot of the play the poll watches, for its end in the record.
+    // The slot of the play watched, for its end in the record.
     std::optional<int> m_watchedSlot;
+    // The watched play's sound has flowed; it has been opened afresh.
+    bool m_soundFlowed = false;
+    bool m_reopened = false;
     int m_countdownProgress = 0;
 
     // The count as a pause ended and its slot's open was asked: an open that
     // fails later leaves the run halted there, with that count and figure.
     struct HaltPoint {
-        int tickCount = 0;
+        int secondsCounted = 0;
         int countdownProgress = 0;
     };
     std::optional<HaltPoint> m_haltPoint;
@@ -125,7 +140,10 @@ private:
     int m_readsPending = 0;
     bool m_giveBackOwed = false;
 
-    Timer m_timer1; // pause countdown
-    Timer m_timer2; // start-delay countdown
-    Timer m_timer3; // playback poll
+    Timer m_pauseCountdown;
+    Timer m_delayCountdown;
+    Timer m_playbackPoll;
+    // A second from the moment a play has begun, unless its sound flows
+    // first.
+    Timer m_startWatch;
 };

@@ -5,19 +5,17 @@
 #include <optional>
 
 // A run's counts and arithmetic: the start-delay and pause countdowns in
-// one-second ticks, and the verdicts of the 100 ms playback poll. The Run
-// reads the slots, asks here, and reports what comes back.
+// one-second ticks, and the play gauge. The Run reads the slots, asks here,
+// and reports what comes back.
 class RunClock {
 public:
-    // 1 from a successful start until the run is stopped.
-    int Running = 0;
+    // From a successful start until the run is stopped.
+    bool running = false;
     // Seconds counted by the countdown now running; both countdowns share it.
-    int TickCount = 0;
-    // Poll ticks since the file being watched was started.
-    int PlayTicks = 0;
+    int secondsCounted = 0;
 
     // A countdown starts counting from zero.
-    void restartCount() { TickCount = 0; }
+    void restartCount() { secondsCounted = 0; }
 
     struct TimeLeft {
         qint64 hours = 0;
@@ -44,19 +42,10 @@ public:
     // One second of a pause of `minutes`. A pause field holding no number
     // cannot end the pause.
     PauseTick pauseTick(qint64 minutes, bool holdsNumber);
-    // Whether the next second of a pause of `minutes` ends it, as the count
-    // stands: a file to play then is worth readying now.
-    bool nextTickPlays(qint64 minutes, bool holdsNumber) const;
     // The pause gauge for the count as it stands; none for a zero pause.
     std::optional<int> pauseGauge(qint64 minutes) const;
 
-    struct Poll {
-        // Percent played; none while the length is not known.
-        std::optional<int> gauge;
-        // Still at the start after more than ten seconds of polls.
-        bool stalled = false;
-        bool ended = false;
-    };
-    // One poll of a file at `position` of `length`, counted in PlayTicks.
-    Poll poll(qint64 position, qint64 length) const;
+    // Percent of a file played at `position` of `length`; none while the
+    // length is not known.
+    static std::optional<int> playGauge(qint64 position, qint64 length);
 };

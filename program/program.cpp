@@ -6,7 +6,7 @@ Program::Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sle
 }
 
 Program::Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sleep, TimerEngine &timers)
-    : run(setup, timers, sound.mediaControl, sound.volumeControl, sleep),
+    : run(setup, timers, sound.media, sound.volume, sleep),
       window(messages, desktop, setup, run)
 {
 }

@@ -2,19 +2,20 @@
 
 #include "app/ring_setup.h"
 #include "platform/precise_timer_engine.h"
-#include "platform/sound_services.h"
 #include "playback/run.h"
+#include "program/sound_services.h"
 #include "ui/main_window.h"
 
 class DesktopOpener;
 class Messages;
 class SleepInhibitor;
 
-// Velmora on its real services: the media and volume controls on their
-// worker threads, real timers unless others are given, the ring's set-up,
-// the run on them, and the window that shows both. The boxes, the desktop's "open" and the sleep requests are given
-// too: the program passes the real ones, the tests and the benchmarks ones
-// that record each request instead of showing or sending it.
+// Velmora on its real services: the media player and the output volume on
+// their worker threads, real timers unless others are given, the ring's
+// set-up, the run on them, and the window that shows both. The boxes, the
+// desktop's "open" and the sleep requests are given too: the program passes
+// the real ones, the tests and the benchmarks ones that record each request
+// instead of showing or sending it.
 class Program {
     // Before the window, which is built on them, and outliving it: the
     // sound workers finish only once the window has made its last call.

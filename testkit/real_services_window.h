@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/pulse_output_volume.h"
 #include "program/program.h"
+#include "testkit/output_level_hand.h"
 #include "testkit/recording_desktop.h"
 #include "testkit/recording_messages.h"
 #include "testkit/recording_sleep_inhibitor.h"
@@ -14,8 +14,7 @@
 // afterwards.
 //
 // volume is a hand on the same output of its own, apart from the one the
-// window's control drives on its worker: a caller sets and reads the level
-// around the window without ever sharing a device with that thread.
+// window drives, for setting and reading the level around the window.
 class RealServicesWindow {
 public:
     RealServicesWindow() : program(messages, desktop, sleep) {}
@@ -32,7 +31,7 @@ public:
     RingSetup &setup = program.setup;
     ::Run &run = program.run;
     MainWindow &window = program.window;
-    PulseOutputVolume volume;
+    OutputLevelHand volume;
 
     // The window's controls, found as a person finds them.
     WindowControls ui() const { return WindowControls(window); }

@@ -4,9 +4,9 @@
 // Each program runs in its own process on a private X display, sound server
 // and session bus, with a stand-in of the screen saver to hold the machine
 // awake for its runs.
-#include "platform/pulse_output_volume.h"
 #include "resources/texts.h"
 #include "testkit/file_bytes.h"
+#include "testkit/output_level_hand.h"
 #include "testkit/wav_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_sleep_services.h"
@@ -380,7 +380,7 @@ TEST_F(DrivenFromOutside, RunOnTheCommandLineStartsTheRunAsStartDoesOnceTheSetUp
 
 TEST_F(DrivenFromOutside, WithoutASessionBusTheProgramRunsAsBeforeAndSaysNothing)
 {
-    PulseOutputVolume volume;
+    OutputLevelHand volume;
     ASSERT_TRUE(volume.read()) << "no sound server reachable";
     volume.set({40000, 40000});
     writeFile(startDir.filePath("ZT.cfg"), setUp(1, ringIn(startDir.path())));

@@ -3,11 +3,11 @@
 // real sound server and heard on the default sink's monitor. Its desktop
 // buses are private ones, with stand-ins of the sleep services where a test
 // needs them.
-#include "platform/pulse_output_volume.h"
 #include "playback/level_mapping.h"
 #include "testkit/file_bytes.h"
 #include "testkit/heard_tone.h"
 #include "testkit/monitor_recorder.h"
+#include "testkit/output_level_hand.h"
 #include "testkit/wav_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/fake_sleep_services.h"
@@ -140,7 +140,8 @@ public:
 private:
     void follow()
     {
-        PulseOutputVolume volume;
+        // Made here, so that its answers come to this thread's own waits.
+        OutputLevelHand volume;
         while (!m_stopping) {
             if (const auto level = volume.read()) {
                 std::lock_guard lock(m_mutex);
@@ -527,7 +528,7 @@ TEST_F(DesktopHelp, WithNoApplicationForHtmlABannerClickReportsBothRequestsFaile
 }
 
 struct DesktopSound : Desktop {
-    PulseOutputVolume volume;
+    OutputLevelHand volume;
     std::optional<ChannelLevels> userLevel = volume.read();
     MonitorRecorder recorder;
 

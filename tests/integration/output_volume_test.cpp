@@ -1,7 +1,9 @@
-#include "platform/pulse_output_volume.h"
+// The output volume on the real sound server, each call waited for on its
+// answer within a bound (OutputLevelHand).
 #include "platform/pulse_volume_mapping.h"
 #include "testkit/heard_tone.h"
 #include "testkit/monitor_recorder.h"
+#include "testkit/output_level_hand.h"
 #include "tests/support/child_process.h"
 #include "tests/support/private_sound_server.h"
 
@@ -130,7 +132,7 @@ protected:
         volume.set(*m_before);
     }
 
-    PulseOutputVolume volume;
+    OutputLevelHand volume;
 
 private:
     std::optional<ChannelLevels> m_before;
@@ -154,7 +156,7 @@ TEST_F(OutputVolumeOnServer, LevelsSetAreOnTheSinkAndReadBackExactly)
 TEST_F(OutputVolumeOnServer, AConnectionBegunAheadServesTheFirstCalls)
 {
     const std::optional<ChannelLevels> before = volume.read();
-    PulseOutputVolume ahead;
+    OutputLevelHand ahead;
     // Asked twice, as a second paint would: still one connection.
     ahead.connectAhead();
     ahead.connectAhead();
@@ -344,7 +346,7 @@ TEST(OutputVolumeWithoutServer, CallsGiveUpInTimeAndDoNothing)
         for (const std::string &address : addresses) {
             SCOPED_TRACE(address + (connectedAhead ? ", connected ahead" : ""));
             ServerAddress pointed(address);
-            PulseOutputVolume volume(callLimit);
+            OutputLevelHand volume(callLimit);
             if (connectedAhead)
                 volume.connectAhead();
             std::optional<ChannelLevels> levels{ChannelLevels{}};
@@ -359,7 +361,7 @@ TEST(OutputVolumeWithoutServer, AServerThatComesUpOrComesBackIsUsedByTheNextCall
 {
     PrivateServer server;
     ServerAddress pointed(server.address());
-    PulseOutputVolume volume;
+    OutputLevelHand volume;
     volume.connectAhead();
     EXPECT_EQ(volume.read(), std::nullopt);
 

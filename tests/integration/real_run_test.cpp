@@ -2,7 +2,7 @@
 // timers, heard through the default sink's monitor.
 #include "platform/handler_edge.h"
 #include "platform/precise_timer_engine.h"
-#include "platform/sound_services.h"
+#include "program/sound_services.h"
 #include "playback/level_mapping.h"
 #include "testkit/file_bytes.h"
 #include "testkit/heard_tone.h"
@@ -72,7 +72,7 @@ TEST_F(RealRun, AListenedFileReachesItsEndAndTheGaugeClimbsOnTheWay)
     EXPECT_GT(highest, 0);
     EXPECT_EQ(ui().playGauge->progress(), 0);
     EXPECT_TRUE(run.watchedFile().isEmpty());
-    EXPECT_FALSE(sound.mediaControl.isOpen());
+    EXPECT_FALSE(sound.media.isOpen());
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
@@ -83,7 +83,7 @@ TEST_F(RealRun, ThePlayingSoundIsOnTheOutputAtItsLevelAndStopSilencesItAtOnce)
     run.play(tone("long.wav", 5));
     // The file opens on the media's own thread: the second and a half of
     // sound counts from when it plays.
-    ASSERT_TRUE(waitUntil([&] { return sound.mediaControl.position() > 0; }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return sound.media.position() > 0; }, 10s));
     QTest::qWait(1500);
     ui().stopButton->click();
     const auto stoppedAt = recorder.elapsed();

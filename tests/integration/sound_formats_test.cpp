@@ -5,9 +5,9 @@
 // it is audible.
 #include "app/settings_file.h"
 #include "app/setup_lines.h"
-#include "platform/gst_media_device.h"
+#include "platform/gst_media_player.h"
 #include "platform/handler_edge.h"
-#include "platform/platform_error.h"
+#include "platform/media_warm_up.h"
 #include "playback/level_mapping.h"
 #include "testkit/file_bytes.h"
 #include "testkit/heard_tone.h"
@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -85,8 +86,6 @@ std::optional<milliseconds> audibleSpan(const QString &path, double gain)
     return MonitorRecorder::window * int(*last - *first + 1);
 }
 
-enum class Readying { Readied, OpenedAfresh, Either };
-
 struct SoundFile {
     const char *label;
     const char *name;
@@ -96,11 +95,6 @@ struct SoundFile {
     // Loudness is compared only where the sink plays the file as written:
     // not for a 6-channel file folded down to two, nor for speech and bells.
     bool toneAtLevel = true;
-    // Readied ahead, a file must come back to its start: Sun .au's parser
-    // answers that seek with a stream that has nothing left, so it is
-    // opened afresh. A file the sink may take in whole while it is readied
-    // runs to its end there and is opened afresh too, on some sound servers.
-    Readying readying = Readying::Readied;
 };
 
 void PrintTo(const SoundFile &file, std::ostream *os) { *os << file.label; }
@@ -112,15 +106,10 @@ class WarmMediaSystem : public testing::Environment {
 public:
     void SetUp() override
     {
-        QTemporaryDir dir;
-        writeToneWav(dir.filePath("warm.wav"), 0.1, 440);
-        GstMediaDevice device;
-        for (int attempt = 0; attempt < 3 && !device.isOpen(); ++attempt) {
-            try {
-                device.open(dir.filePath("warm.wav"));
-            } catch (const PlatformError &) {
-            }
-        }
+        // Twice: the first may fail on its bound, and then the second
+        // still finds the plugins read.
+        warmUpMedia();
+        warmUpMedia();
     }
 };
 const auto *const warm = testing::AddGlobalTestEnvironment(new WarmMediaSystem);
@@ -199,31 +188,10 @@ TEST_P(HeardFormat, PlaysToItsEndAtTheLevelSet)
     }
 }
 
-// From the first to the last sound the monitor hears of one play on the
-// device, from open() to its end and on for a moment with its stream left
-// running.
-std::optional<milliseconds> heardSpan(GstMediaDevice &device, const QString &path)
-{
-    MonitorRecorder recorder;
-    recorder.start();
-    device.open(path);
-    device.play();
-    const bool ended = waitUntil([&] { return device.position() == device.length(); }, 20s);
-    QTest::qWait(300);
-    recorder.stop();
-    EXPECT_TRUE(ended) << "stuck at " << device.position() << " of " << device.length() << " ms";
-    const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
-    if (heard.empty())
-        return std::nullopt;
-    return heard.back().end - heard.front().begin;
-}
-
-// Readied a second ahead, as a run readies slot 1's file, a file is played
-// by the pipeline readied for it and heard as whole as when opened afresh:
-// the silenced readying must not cost its first sound. Either way nothing is
-// heard past the file's end while its stream runs on: PipeWire fills a
+// Played on the player alone and left open past its end, a file is heard
+// whole and nothing after it while its stream runs on: PipeWire fills a
 // stream run dry with zero bytes, full scale in 8-bit, A-law and mu-law.
-TEST_P(HeardFormat, ReadiedAheadIsHeardFromItsStart)
+TEST_P(HeardFormat, IsHeardWholeAndNothingPastItsEndWhileItsStreamRunsOn)
 {
     const SoundFile &file = GetParam();
     const QString path = prepare(file);
@@ -237,25 +205,24 @@ TEST_P(HeardFormat, ReadiedAheadIsHeardFromItsStart)
     // Far less than the 300 ms the stream runs on after the end.
     constexpr milliseconds beyondTheEnd = 100ms;
     volume.set({levelToChannel(level), levelToChannel(level)});
-    GstMediaDevice device;
-    const std::optional<milliseconds> afresh = heardSpan(device, path);
-    ASSERT_TRUE(afresh) << "nothing heard when opened afresh";
-    EXPECT_FALSE(device.lastOpenWasReadied());
-    EXPECT_LE(*afresh, *expected + beyondTheEnd)
-        << "opened afresh, heard " << afresh->count() << " ms of a file of " << expected->count() << " ms";
-    device.close();
 
-    device.prepare(path);
-    QTest::qWait(1000);
-    const std::optional<milliseconds> readied = heardSpan(device, path);
-    if (file.readying != Readying::Either) {
-        EXPECT_EQ(device.lastOpenWasReadied(), file.readying == Readying::Readied);
-    }
-    ASSERT_TRUE(readied) << "nothing heard when readied";
-    EXPECT_GE(*readied + MonitorRecorder::window, *afresh)
-        << "heard " << readied->count() << " of " << afresh->count() << " ms";
-    EXPECT_LE(*readied, *expected + beyondTheEnd)
-        << "readied, heard " << readied->count() << " ms of a file of " << expected->count() << " ms";
+    GstMediaPlayer player;
+    QSignalSpy ended(&player, &MediaPlayer::ended);
+    MonitorRecorder ear;
+    ear.start();
+    player.open(path);
+    player.play();
+    const bool over = ended.wait(int(milliseconds(*expected + 20s).count()));
+    QTest::qWait(300);
+    ear.stop();
+    ASSERT_TRUE(over) << "never ended";
+    const auto heard = MonitorRecorder::stretches(ear.levels(), monitorSilence);
+    ASSERT_FALSE(heard.empty()) << "nothing heard";
+    const milliseconds span = heard.back().end - heard.front().begin;
+    EXPECT_GE(span + MonitorRecorder::window, *expected * 9 / 10)
+        << "heard " << span.count() << " of " << expected->count() << " ms";
+    EXPECT_LE(span, *expected + beyondTheEnd)
+        << "heard " << span.count() << " ms of a file of " << expected->count() << " ms";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         SoundFile{"sixChannels", "six.wav", "sox $src -c 6 $out", false},
         SoundFile{"192kHz", "hires.wav", "sox $src -r 192000 $out"},
         SoundFile{"aiff", "bell.aiff", "sox $src $out"},
-        SoundFile{"sunAu", "bell.au", "sox $src -e signed -b 16 $out", true, Readying::OpenedAfresh},
+        SoundFile{"sunAu", "bell.au", "sox $src -e signed -b 16 $out"},
         SoundFile{"mp3", "tagged.mp3",
                   "ffmpeg -v error -i $src -metadata title=Bell -id3v2_version 3 -write_id3v1 1 $out"},
         SoundFile{"mp3NoTags", "bare.mp3", "ffmpeg -v error -i $src -id3v2_version 0 -write_id3v1 0 $out"},
@@ -286,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         SoundFile{"alsaUtilsSpeech", "/usr/share/sounds/alsa/Front_Center.wav", "", false},
         SoundFile{"alsaUtilsNoise", "/usr/share/sounds/alsa/Noise.wav", "", false},
         // 0.14 s long.
-        SoundFile{"freedesktopBell", "/usr/share/sounds/freedesktop/stereo/bell.oga", "", false, Readying::Either},
+        SoundFile{"freedesktopBell", "/usr/share/sounds/freedesktop/stereo/bell.oga", "", false},
         SoundFile{"freedesktopComplete", "/usr/share/sounds/freedesktop/stereo/complete.oga", "", false}),
     [](const testing::TestParamInfo<SoundFile> &info) { return std::string(info.param.label); });
 

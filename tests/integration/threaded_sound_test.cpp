@@ -1,4 +1,4 @@
-#include "platform/sound_services.h"
+#include "program/sound_services.h"
 #include "testkit/wav_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/private_sound_server.h"
@@ -37,21 +37,22 @@ protected:
         writeToneWav(tone, 5.0, 440);
     }
 
-    // Opens the tone and plays it until the device reports it under way.
+    // Opens the tone and plays it until the player reports its sound.
     void playTone()
     {
         media.open(tone);
         media.play();
-        ASSERT_TRUE(waitUntil([&] { return media.position() > 0; }, patience)) << "the tone never started";
+        ASSERT_TRUE(started.wait(int(std::chrono::milliseconds(patience).count()))) << "the tone never started";
     }
 
     QTemporaryDir dir;
     const QString tone = dir.filePath("tone.wav");
     SoundServices sound;
-    MediaControl &media = sound.mediaControl;
-    VolumeControl &volume = sound.volumeControl;
-    QSignalSpy failures{&media, &MediaControl::openFailed};
-    QSignalSpy levels{&volume, &VolumeControl::levelsRead};
+    MediaPlayer &media = sound.media;
+    OutputVolume &volume = sound.volume;
+    QSignalSpy started{&media, &MediaPlayer::started};
+    QSignalSpy failures{&media, &MediaPlayer::failed};
+    QSignalSpy levels{&volume, &OutputVolume::levelsRead};
 };
 
 TEST_F(ThreadedSound, CallsReturnWhileTheServerIsHeldAndAnswersComeOnceItGoesOn)
@@ -70,9 +71,11 @@ TEST_F(ThreadedSound, CallsReturnWhileTheServerIsHeldAndAnswersComeOnceItGoesOn)
         volume.read();
         EXPECT_TRUE(media.isOpen());
         EXPECT_TRUE(waitUntil([&] { return turns >= 10; }, patience)) << "the event loop stood still";
-        EXPECT_EQ(media.length(), MediaControl::unknownLength);
+        EXPECT_EQ(media.length(), MediaPlayer::unknownLength);
+        media.play();
     }
     EXPECT_TRUE(waitUntil([&] { return media.length() > 0; }, patience)) << "the open never came back";
+    EXPECT_TRUE(waitUntil([&] { return started.count() == 2; }, patience)) << "the play never sounded";
     EXPECT_TRUE(waitUntil([&] { return levels.count() == 1; }, patience)) << "the read never came back";
     EXPECT_EQ(failures.count(), 0);
 

@@ -2,17 +2,15 @@
 
 #include "platform/output_volume.h"
 
+#include <deque>
 #include <vector>
 
-// An output whose level is just remembered; every set is kept in order.
+// An output whose level is just remembered; every set is kept in order. A
+// read takes the levels as they stand when asked, and is answered only when
+// the test says so, oldest first.
 class FakeOutputVolume : public OutputVolume {
 public:
-    std::optional<ChannelLevels> read() override
-    {
-        if (!reachable)
-            return std::nullopt;
-        return current;
-    }
+    void read() override { m_unanswered.push_back(reachable ? std::optional(current) : std::nullopt); }
     void set(ChannelLevels levels) override
     {
         if (!reachable)
@@ -21,7 +19,23 @@ public:
         history.push_back(levels);
     }
 
+    bool readPending() const { return !m_unanswered.empty(); }
+    void answerRead()
+    {
+        const std::optional<ChannelLevels> levels = m_unanswered.front();
+        m_unanswered.pop_front();
+        emit levelsRead(levels);
+    }
+    void answerReads()
+    {
+        while (readPending())
+            answerRead();
+    }
+
     ChannelLevels current{40000, 30000};
     std::vector<ChannelLevels> history;
     bool reachable = true;
+
+private:
+    std::deque<std::optional<ChannelLevels>> m_unanswered;
 };

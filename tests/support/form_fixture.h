@@ -5,8 +5,8 @@
 #include "testkit/recording_desktop.h"
 #include "testkit/recording_messages.h"
 #include "testkit/recording_sleep_inhibitor.h"
-#include "tests/support/fake_media_control.h"
-#include "tests/support/fake_volume_control.h"
+#include "tests/support/fake_media_player.h"
+#include "tests/support/fake_output_volume.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/virtual_clock.h"
@@ -23,8 +23,8 @@ struct FormFixture : testing::Test {
     ScratchWorkingDir startDir;
     VirtualClock clock;
     RecordingMessages messages;
-    FakeMediaControl media;
-    FakeVolumeControl volume;
+    FakeMediaPlayer media;
+    FakeOutputVolume volume;
     RecordingDesktop desktop;
     RecordingSleepInhibitor sleep;
     std::unique_ptr<RingSetup> m_setup = std::make_unique<RingSetup>();

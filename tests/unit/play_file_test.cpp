@@ -58,8 +58,11 @@ TEST_F(PlayingAFile, AStalledFileIsNamedInTheProgramsBox)
     const QString file = makeFile("stuck.wav");
     ui().slotFileFields[0]->setText(file);
     QTest::mouseDClick(ui().slotFileFields[0], Qt::LeftButton);
+    // Silent a second, then silent a second again once opened afresh.
     media.completeOpen();
-    clock.advance(101 * 100);
+    clock.advance(1000);
+    media.completeOpen();
+    clock.advance(1000);
     EXPECT_EQ(messages.messages, QStringList{"Файл " + file + " испорчен. Операция остановлена."});
 }
 

@@ -33,7 +33,7 @@ TEST(RunClock, TheDelayCountsDownAndEndsAtItsLastSecond)
         EXPECT_EQ(result.gauge, step.gauge) << "at " << tick;
     }
     EXPECT_TRUE(run.delayTick(1).over);
-    EXPECT_EQ(run.TickCount, 0) << "the pause counts from zero";
+    EXPECT_EQ(run.secondsCounted, 0) << "the pause counts from zero";
 }
 
 TEST(RunClock, DelaysAtTheEdgesOfTheirRange)
@@ -61,15 +61,14 @@ struct PauseStep {
     qint64 seconds;
     std::optional<int> gauge;
     bool playNow;
-    bool nextTickPlays;
 };
 
 TEST(RunClock, ThePauseCountsDownAndPlaysWhenItReachesZero)
 {
     RunClock run;
     const std::vector<PauseStep> steps = {
-        {1, 5, 59, 0, false, false},    {60, 5, 0, 17, false, false}, {180, 3, 0, 50, false, false},
-        {358, 0, 2, 99, false, false},  {359, 0, 1, 100, false, true}, {360, 0, 0, 100, true, true},
+        {1, 5, 59, 0, false},   {60, 5, 0, 17, false},   {180, 3, 0, 50, false},
+        {358, 0, 2, 99, false}, {359, 0, 1, 100, false}, {360, 0, 0, 100, true},
     };
     int tick = 0;
     for (const PauseStep &step : steps) {
@@ -82,13 +81,10 @@ TEST(RunClock, ThePauseCountsDownAndPlaysWhenItReachesZero)
         EXPECT_EQ(result.left.seconds, step.seconds) << "at " << tick;
         EXPECT_EQ(run.pauseGauge(6), step.gauge) << "at " << tick;
         EXPECT_EQ(result.playNow, step.playNow) << "at " << tick;
-        EXPECT_EQ(run.nextTickPlays(6, true), step.nextTickPlays) << "at " << tick;
     }
     run.restartCount();
     EXPECT_EQ(run.pauseGauge(6), 0);
     EXPECT_EQ(run.pauseGauge(0), std::nullopt) << "a zero pause has no gauge";
-    EXPECT_TRUE(run.nextTickPlays(0, true)) << "a zero pause ends at its first tick";
-    EXPECT_FALSE(run.nextTickPlays(0, false)) << "a pause without a number never ends";
 }
 
 TEST(RunClock, APauseWithoutANumberRunsOnIntoNegativeFigures)
@@ -115,37 +111,26 @@ TEST(RunClock, APauseShortenedBelowTheCountEndsAtTheNextTick)
     EXPECT_TRUE(run.pauseTick(2, true).playNow);
 }
 
-TEST(RunClock, PollVerdicts)
+TEST(RunClock, ThePlayGaugeIsThePercentPlayedRoundedAndKeptWithinItsScale)
 {
     struct Case {
         const char *what;
         qint64 position;
         qint64 length;
-        int playTicks;
         std::optional<int> gauge;
-        bool stalled;
-        bool ended;
     };
     const Case cases[] = {
-        {"half way", 500, 1000, 1, 50, false, false},
-        {"a half rounds to even, down", 5, 1000, 1, 0, false, false},
-        {"a half rounds to even, up", 15, 1000, 1, 2, false, false},
-        {"at the end", 1000, 1000, 3, 100, false, true},
-        {"past the end", 1500, 1000, 3, 100, false, false},
-        {"before the start", -5, 1000, 3, 0, false, false},
-        {"no length", 0, 0, 1, std::nullopt, false, true},
-        {"ten seconds at the start", 0, 1000, 100, 0, false, false},
-        {"more than ten seconds at the start", 0, 1000, 101, 0, true, false},
-        {"slow but moving", 1, 1000, 500, 0, false, false},
+        {"half way", 500, 1000, 50},
+        {"a half rounds to even, down", 5, 1000, 0},
+        {"a half rounds to even, up", 15, 1000, 2},
+        {"at the end", 1000, 1000, 100},
+        {"past the end", 1500, 1000, 100},
+        {"before the start", -5, 1000, 0},
+        {"no length", 0, 0, std::nullopt},
+        {"length not known yet", 0, -1, std::nullopt},
     };
-    for (const Case &c : cases) {
-        RunClock run;
-        run.PlayTicks = c.playTicks;
-        const RunClock::Poll poll = run.poll(c.position, c.length);
-        EXPECT_EQ(poll.gauge, c.gauge) << c.what;
-        EXPECT_EQ(poll.stalled, c.stalled) << c.what;
-        EXPECT_EQ(poll.ended, c.ended) << c.what;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(RunClock::playGauge(c.position, c.length), c.gauge) << c.what;
 }
 
 } // namespace

@@ -131,7 +131,7 @@ TEST_F(RunControl, BoxesFromTheRunAreShownAtItsEdge)
     ui().startButton->click();
     clock.advance(62 * second);
     ASSERT_EQ(media.opened, slotFile(2));
-    media.failOpen("Could not determine type of stream");
+    media.fail("Could not determine type of stream");
     EXPECT_EQ(messages.errors, QStringList{"Could not determine type of stream"});
     EXPECT_EQ(messages.shown.last(), "Could not determine type of stream.") << "in the platform's error box";
 }

@@ -1,11 +1,12 @@
 // The rules of a run and of playing a file, on the Run alone: virtual time,
-// and media and volume controls that answer only when the test says.
+// and a media player and an output volume that answer only when the test
+// says.
 #include "playback/run.h"
 
 #include "app/ring_setup.h"
 #include "testkit/recording_sleep_inhibitor.h"
-#include "tests/support/fake_media_control.h"
-#include "tests/support/fake_volume_control.h"
+#include "tests/support/fake_media_player.h"
+#include "tests/support/fake_output_volume.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/virtual_clock.h"
 
@@ -38,8 +39,8 @@ constexpr int slotCount = RingSetup::slotCount;
 struct RunRules : testing::Test {
     ScratchWorkingDir dir;
     VirtualClock clock;
-    FakeMediaControl media;
-    FakeVolumeControl volume;
+    FakeMediaPlayer media;
+    FakeOutputVolume volume;
     RecordingSleepInhibitor sleep;
     RingSetup ring;
     ::Run run{ring, clock, media, volume, sleep};
@@ -93,12 +94,12 @@ struct RunRules : testing::Test {
         ASSERT_EQ(run.start(), "");
     }
 
-    // The open completes and the file plays to its end by the next poll.
+    // The open completes, the sound flows and the file plays to its end.
     void endPlayback()
     {
         media.completeOpen();
+        media.soundFlows();
         media.finish();
-        clock.advance(100);
     }
 
     void poll(int ticks = 1) { clock.advance(100 * ticks); }
@@ -172,7 +173,7 @@ TEST_F(RunRules, StopAtAnyMomentShowsIdleAtOnceAndLeavesTheLevel)
             EXPECT_EQ(gauge1, 40);
         }
         if (moment == Halted)
-            media.failOpen("no decoder");
+            media.fail("no decoder");
         const ChannelLevels level = volume.current;
         media.calls.clear();
         run.stop();
@@ -202,7 +203,7 @@ TEST_F(RunRules, LateAnswersFromBeforeAStopChangeNothing)
     ASSERT_EQ(media.opened, slotFile(1));
     run.stop();
     const ChannelLevels level = volume.current;
-    media.failOpen("no decoder");
+    media.fail("no decoder");
     volume.answerReads();
     EXPECT_TRUE(errors.isEmpty()) << "no box for a file the user stopped";
     EXPECT_EQ(label1, "Timer");
@@ -225,7 +226,7 @@ TEST_F(RunRules, NoDelayAndNoPausePlaysSlotOneAfterTwoSeconds)
     EXPECT_EQ(media.calls, (QStringList{"open " + slotFile(1), "play"}));
     EXPECT_EQ(run.nowPlaying(), slotFile(1));
     EXPECT_EQ(volume.current, (ChannelLevels{8191, 8191}));
-    EXPECT_EQ(run.clock().TickCount, 0);
+    EXPECT_EQ(run.clock().secondsCounted, 0);
 }
 
 TEST_F(RunRules, CountdownsShowWhatIsLeftInTheLabelsAndGauge)
@@ -302,30 +303,6 @@ TEST_F(RunRules, AHiddenDelayDisplayFreezesOnlyTheDelay)
     clock.advance(30 * second);
     EXPECT_EQ(label1, "0:30");
     EXPECT_EQ(gauge2, 50);
-}
-
-TEST_F(RunRules, EachSlotsFileIsReadiedASecondBeforeItsPauseEnds)
-{
-    start(0, 1);
-    clock.advance(59 * second);
-    EXPECT_EQ(media.prepared, "") << "a minute's pause, 58 s in";
-    clock.advance(second);
-    EXPECT_EQ(media.prepared, slotFile(1));
-    clock.advance(second);
-    EXPECT_EQ(media.opened, slotFile(1));
-    endPlayback();
-    clock.advance(59 * second);
-    EXPECT_EQ(media.prepared, slotFile(2)) << "the slot that moved up";
-    run.stop();
-    EXPECT_EQ(media.prepared, "") << "a stopped run lets go of it";
-
-    setPauses(0);
-    ASSERT_EQ(run.start(), "");
-    clock.advance(second);
-    EXPECT_EQ(media.prepared, slotFile(2)) << "a zero pause, as the delay ends";
-    clock.advance(second);
-    endPlayback();
-    EXPECT_EQ(media.prepared, slotFile(3)) << "a zero pause, as the play before it ends";
 }
 
 // Round the ring.
@@ -440,9 +417,9 @@ TEST_F(RunRules, AFailedOpenHaltsTheRunWhereThePauseEnded)
     clock.advance(second);
     ASSERT_EQ(media.opened, slotFile(1));
     clock.advance(300);
-    media.failOpen("Could not determine type of stream.");
+    media.fail("Could not determine type of stream.");
     EXPECT_EQ(errors, QStringList{"Could not determine type of stream."});
-    EXPECT_EQ(run.clock().TickCount, 60) << "the count stands where the pause ended";
+    EXPECT_EQ(run.clock().secondsCounted, 60) << "the count stands where the pause ended";
     EXPECT_EQ(gauge2, 98) << "and so does its figure";
     EXPECT_FALSE(anyTimerRunning());
     EXPECT_TRUE(run.isRunning());
@@ -499,27 +476,80 @@ TEST_F(RunRules, AMissingFileIsNamedAndAnEmptyNamePlaysNothing)
     EXPECT_FALSE(run.playbackPoll().isRunning());
 }
 
-TEST_F(RunRules, AFileThatNeverStartsIsGivenUpAfterTenSecondsOfPolls)
+TEST_F(RunRules, APlayWhoseSoundDoesNotFlowWithinASecondOfItsBeginningIsOpenedAfreshOnce)
+{
+    const QString file = makeFile("bell.wav");
+    run.play(file);
+    clock.advance(3 * second);
+    EXPECT_EQ(media.calls, (QStringList{"open " + file, "play"})) << "slow to open: late, not silent";
+    media.completeOpen();
+    clock.advance(999);
+    EXPECT_EQ(media.calls, (QStringList{"open " + file, "play"}));
+    clock.advance(1);
+    EXPECT_EQ(media.calls, (QStringList{"open " + file, "play", "close", "open " + file, "play"}));
+    EXPECT_TRUE(run.playbackPoll().isRunning());
+    EXPECT_EQ(run.nowPlaying(), file);
+    media.soundFlows();
+    clock.advance(10 * second);
+    EXPECT_EQ(media.calls.size(), 5) << "sounding, it is left to play";
+    media.finish();
+    EXPECT_FALSE(run.playbackPoll().isRunning());
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(RunRules, APlayThatStaysSilentWhenOpenedAfreshIsNamedAndHaltsTheRunWhereThePauseEnded)
 {
     for (bool running : {false, true}) {
         messages.clear();
-        media.close();
         media.calls.clear();
         if (running)
-            start(1, 6);
+            start(0, 1);
+        clock.advance(running ? 1 * second + 59 * second : 0);
+        EXPECT_EQ(gauge2, running ? 98 : 0);
+        if (running)
+            clock.advance(second);
+        else
+            run.play(ring.slotAt(0).file);
         const QString file = ring.slotAt(0).file;
-        run.play(file);
+        ASSERT_EQ(media.opened, file);
         media.completeOpen();
-        poll(100);
-        EXPECT_TRUE(run.playbackPoll().isRunning()) << "100 polls are still within the ten seconds";
-        poll();
-        EXPECT_FALSE(run.playbackPoll().isRunning());
-        EXPECT_EQ(messages, running ? QStringList{} : QStringList{"Файл " + file + " испорчен. Операция остановлена."});
-        EXPECT_EQ(media.calls, (QStringList{"open " + file, "play"})) << "neither stopped nor closed";
-        EXPECT_EQ(ring.slotAt(0).file, running ? slotFile(2) : file);
-        EXPECT_EQ(run.pauseCountdown().isRunning(), running);
+        clock.advance(second);
+        media.completeOpen();
+        clock.advance(second - 1);
+        EXPECT_TRUE(run.playbackPoll().isRunning());
+        EXPECT_TRUE(messages.isEmpty());
+        clock.advance(1);
+        EXPECT_EQ(messages, QStringList{"Файл " + file + " испорчен. Операция остановлена."});
+        EXPECT_EQ(media.calls, (QStringList{"open " + file, "play", "close", "open " + file, "play", "stop", "close"}));
+        EXPECT_FALSE(anyTimerRunning());
+        EXPECT_EQ(run.nowPlaying(), "");
+        EXPECT_EQ(gauge1, 0);
+        EXPECT_EQ(ring.slotAt(0).file, slotFile(1)) << "the ring does not move on";
+        EXPECT_EQ(run.isRunning(), running);
+        if (running) {
+            EXPECT_EQ(label1, "Play");
+            EXPECT_EQ(run.clock().secondsCounted, 60) << "the count stands where the pause ended";
+            EXPECT_EQ(gauge2, 98) << "and so does its figure";
+        }
+        clock.advance(300 * second);
+        EXPECT_EQ(messages.size(), 1) << "named once";
         run.stop();
     }
+}
+
+TEST_F(RunRules, APlayBrokenOffOnceHeardEndsAsAnEndDoes)
+{
+    start(0, 0);
+    clock.advance(2 * second);
+    media.completeOpen();
+    media.soundFlows();
+    media.fail("The sound server went away.");
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(ring.slotAt(0).file, slotFile(2));
+    EXPECT_TRUE(run.pauseCountdown().isRunning());
+    EXPECT_EQ(volume.current, (ChannelLevels{0, 0})) << "silent in the pause";
+    clock.advance(second);
+    EXPECT_EQ(media.opened, slotFile(2));
 }
 
 TEST_F(RunRules, ASecondFileClosesTheFirstAndAnOldFailureIsNotItsOwn)
@@ -532,9 +562,9 @@ TEST_F(RunRules, ASecondFileClosesTheFirstAndAnOldFailureIsNotItsOwn)
     poll(3);
     run.play(second);
     EXPECT_EQ(media.calls, (QStringList{"open " + first, "play", "close", "open " + second, "play"}));
-    EXPECT_EQ(run.clock().PlayTicks, 0);
     EXPECT_EQ(run.watchedFile(), second);
-    emit media.openFailed(first, "gone");
+    emit media.failed(first, "gone");
+    emit media.ended(first);
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(run.playbackPoll().isRunning());
 }
@@ -547,7 +577,7 @@ TEST_F(RunRules, AFileTheMediaSystemRefusesShowsItsTextOnceAndStopsThePoll)
     poll(3);
     run.play(bad);
     poll(3);
-    media.failOpen("Could not determine type of stream.");
+    media.fail("Could not determine type of stream.");
     EXPECT_EQ(errors, QStringList{"Could not determine type of stream."});
     EXPECT_FALSE(run.playbackPoll().isRunning());
     EXPECT_FALSE(media.isOpen());
@@ -560,22 +590,11 @@ TEST_F(RunRules, AFailedListenDuringARunLeavesTheRunsCountdownsGoing)
     start(0, 1);
     clock.advance(second + 10 * second);
     run.play(slotFile(5));
-    media.failOpen("no decoder");
+    media.fail("no decoder");
     EXPECT_EQ(errors, QStringList{"no decoder"});
     EXPECT_TRUE(run.pauseCountdown().isRunning());
     clock.advance(50 * second);
     EXPECT_EQ(media.opened, slotFile(1)) << "the pause ended as it would have";
-}
-
-TEST_F(RunRules, AZeroLengthLeavesTheGaugeAndEndsTheWatchAtOnce)
-{
-    const QString file = makeFile("empty.wav");
-    gauge1 = 30;
-    run.play(file);
-    media.completeOpen(0);
-    poll();
-    EXPECT_FALSE(run.playbackPoll().isRunning());
-    EXPECT_EQ(media.calls.mid(2), (QStringList{"stop", "close"}));
 }
 
 // What the user does during a run.
@@ -611,9 +630,9 @@ TEST_F(RunRules, AFileEndingDuringTheDelayStartsThePauseBesideIt)
     endPlayback();
     EXPECT_TRUE(run.pauseCountdown().isRunning());
     EXPECT_TRUE(run.delayCountdown().isRunning());
-    const int before = run.clock().TickCount;
+    const int before = run.clock().secondsCounted;
     clock.advance(second);
-    EXPECT_EQ(run.clock().TickCount, before + 2) << "both countdowns add to the shared count";
+    EXPECT_EQ(run.clock().secondsCounted, before + 2) << "both countdowns add to the shared count";
 }
 
 TEST_F(RunRules, NextDuringAPlayRotatesOnlyTheSlots)
@@ -648,7 +667,6 @@ TEST_F(RunRules, TheEndStopsEveryTimerLetsGoOfTheSoundAndLetsTheMachineSleep)
     run.end();
     EXPECT_FALSE(anyTimerRunning());
     EXPECT_FALSE(media.isOpen()) << "closed on the media's thread, not left to the process's end";
-    EXPECT_TRUE(media.prepared.isEmpty());
     EXPECT_FALSE(sleep.held);
 }
 
@@ -696,12 +714,20 @@ TEST_F(RunRules, TheRecordHasEveryPlayAndHowItEndedTheLevelsAndTheGiveBacks)
     clock.advance(2 * second);
     endPlayback();
     volume.answerReads();
-    // Slot 2 never gets going; slot 3 cannot be opened, and the run halts.
+    // Slot 2 sounds once opened afresh; slot 3 never does, and the run halts.
     clock.advance(second);
     media.completeOpen();
-    poll(101);
     clock.advance(second);
-    media.failOpen("no \"decoder\"");
+    endPlayback();
+    clock.advance(second);
+    media.completeOpen();
+    clock.advance(second);
+    media.completeOpen();
+    clock.advance(second);
+    // Started again, slot 3 cannot be opened, and the run halts.
+    ASSERT_EQ(run.start(), "");
+    clock.advance(2 * second);
+    media.fail("no \"decoder\"");
     // The user listens: a missing file, then one played over another; Stop.
     run.play(gone);
     run.play(first);
@@ -723,7 +749,12 @@ TEST_F(RunRules, TheRecordHasEveryPlayAndHowItEndedTheLevelsAndTheGiveBacks)
         "giveback to=own left=40000 right=30000 muted=no",
         "volume slot=1 level=2",
         "play slot=1 level=2 " + file(slotFile(2)),
-        "ended slot=1 how=stalled " + file(slotFile(2)),
+        "ended slot=1 how=end " + file(slotFile(2)),
+        "giveback to=own left=40000 right=30000 muted=no",
+        "volume slot=1 level=3",
+        "play slot=1 level=3 " + file(slotFile(3)),
+        "ended slot=1 how=stalled " + file(slotFile(3)),
+        "start delay_hours=0",
         "volume slot=1 level=3",
         "play slot=1 level=3 " + file(slotFile(3)),
         "ended slot=1 how=error error=\"no \\\"decoder\\\"\" " + file(slotFile(3)),

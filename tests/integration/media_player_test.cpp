@@ -1,25 +1,26 @@
-#include "platform/gst_media_device.h"
-#include "platform/gst_pipeline.h"
+// The media player on the real sound server, driven as the window drives
+// it: every call returns at once, and what becomes of a play is waited for
+// on its signals, within a bound.
+#include "platform/gst_media_player.h"
 #include "platform/media_warm_up.h"
-#include "platform/platform_error.h"
 #include "testkit/file_bytes.h"
-#include "testkit/heard_tone.h"
-#include "testkit/monitor_recorder.h"
 #include "testkit/wav_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment_scope.h"
+#include "tests/support/private_sound_server.h"
 #include "tests/support/wait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -28,10 +29,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
 #include <optional>
@@ -48,7 +47,6 @@ using testing::HasSubstr;
 // Generous: the machine is shared, and a null sink plays in large blocks.
 constexpr auto patience = 10s;
 
-
 bool processHoldsOpen(const QString &path)
 {
     const std::filesystem::path wanted = QFile::encodeName(path).constData();
@@ -60,7 +58,7 @@ bool processHoldsOpen(const QString &path)
     return false;
 }
 
-class GstDevice : public testing::Test {
+class GstPlayer : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
@@ -82,164 +80,98 @@ protected:
         return path;
     }
 
-    // Plays from the start and waits for the end; gives the positions seen.
-    std::vector<qint64> playToEnd()
+    // Opens the file and waits until its length is known: true when it is.
+    bool openReady(const QString &fileName)
     {
-        std::vector<qint64> seen;
-        device.play();
-        const bool ended = waitUntil([&] {
-            seen.push_back(device.position());
-            return seen.back() == device.length();
+        player.open(fileName);
+        return waitUntil([&] { return player.length() != MediaPlayer::unknownLength || failures.count() > 0; },
+                         patience)
+            && failures.isEmpty();
+    }
+
+    // Opens the file and plays it, expecting it to fail: the failure's text.
+    std::string failureOf(const QString &fileName)
+    {
+        failures.clear();
+        player.open(fileName);
+        player.play();
+        if (!waitUntil([&] { return failures.count() > 0; }, patience))
+            return "no failure reported";
+        EXPECT_EQ(failures.count(), 1);
+        EXPECT_EQ(failures.at(0).at(0).toString(), fileName);
+        return failures.at(0).at(1).toString().toStdString();
+    }
+
+    struct Played {
+        std::vector<qint64> positions; // as the gauge would have drawn them
+        std::chrono::milliseconds took{};
+    };
+    // Plays from the start and waits for the end: the sound flows first,
+    // then the end comes, once each.
+    Played playToEnd()
+    {
+        Played played;
+        started.clear();
+        ended.clear();
+        QElapsedTimer clock;
+        clock.start();
+        player.play();
+        const bool over = waitUntil([&] {
+            played.positions.push_back(player.position());
+            return ended.count() > 0 || failures.count() > 0;
         }, patience);
-        EXPECT_TRUE(ended) << "stuck at " << seen.back() << " of " << device.length() << " ms";
-        return seen;
+        played.took = std::chrono::milliseconds(clock.elapsed());
+        EXPECT_TRUE(over) << "stuck at " << played.positions.back() << " of " << player.length() << " ms";
+        EXPECT_EQ(started.count(), 1) << "the sound's start was not told once";
+        EXPECT_EQ(ended.count(), 1);
+        EXPECT_TRUE(failures.isEmpty()) << (failures.isEmpty() ? "" : failures.at(0).at(1).toString().toStdString());
+        return played;
     }
 
     void expectClosed()
     {
-        EXPECT_FALSE(device.isOpen());
-        EXPECT_EQ(device.position(), 0);
-        EXPECT_EQ(device.length(), 0);
+        EXPECT_FALSE(player.isOpen());
+        EXPECT_EQ(player.position(), 0);
+        EXPECT_EQ(player.length(), 0);
     }
 
     QTemporaryDir dir;
-    GstMediaDevice device;
+    GstMediaPlayer player;
+    QSignalSpy started{&player, &MediaPlayer::started};
+    QSignalSpy ended{&player, &MediaPlayer::ended};
+    QSignalSpy failures{&player, &MediaPlayer::failed};
 };
 
-TEST_F(GstDevice, PlaysAToneFromStartToEndAndStaysThere)
+TEST_F(GstPlayer, PlaysAToneFromStartToEndTellingWhenItsSoundFlowsAndWhenItEnds)
 {
-    device.open(tone("tone.wav", 1.0));
-    ASSERT_TRUE(device.isOpen());
-    EXPECT_NEAR(device.length(), 1000, 20);
-    EXPECT_EQ(device.position(), 0);
+    const QString path = tone("tone.wav", 1.0);
+    ASSERT_TRUE(openReady(path));
+    EXPECT_NEAR(player.length(), 1000, 20);
+    EXPECT_EQ(player.position(), 0);
 
-    const std::vector<qint64> seen = playToEnd();
-    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
-    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](qint64 p) { return p > 0 && p < device.length(); }))
+    const Played played = playToEnd();
+    EXPECT_EQ(started.at(0).at(0).toString(), path);
+    EXPECT_EQ(ended.at(0).at(0).toString(), path);
+    EXPECT_TRUE(std::is_sorted(played.positions.begin(), played.positions.end()));
+    EXPECT_TRUE(std::any_of(played.positions.begin(), played.positions.end(),
+                            [&](qint64 p) { return p > 0 && p < player.length(); }))
         << "no position between start and end was seen";
-
-    std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(device.position(), device.length());
+    EXPECT_GE(played.took, 900ms) << "ended before its sound could have";
+    EXPECT_TRUE(waitUntil([&] { return player.position() == player.length(); }, patience));
 }
 
-TEST_F(GstDevice, AFileThatTellsItsLengthOnlyWhilePlayingPlaysToItsLastSample)
+TEST_F(GstPlayer, AFileThatTellsItsLengthOnlyWhilePlayingPlaysToItsLastSample)
 {
-    device.open(sunAudioTone());
-    EXPECT_NE(device.position(), device.length()) << "taken for ended before it began";
-    const std::vector<qint64> seen = playToEnd();
-    EXPECT_GE(seen.size(), 5u) << "ended at once";
-    EXPECT_NEAR(device.length(), 1000, 50);
-    EXPECT_EQ(device.position(), device.length());
-}
-
-// A file readied ahead plays muted for a moment to set its stream going:
-// none of that may be heard, and the play that follows is the whole file.
-TEST_F(GstDevice, AFileReadiedAheadIsSilentUntilPlayedAndThenPlaysWhole)
-{
-    const QString path = tone("tone.wav", 0.5);
-    MonitorRecorder recorder;
-    recorder.start();
-    device.prepare(path);
-    EXPECT_FALSE(device.isOpen());
-    std::this_thread::sleep_for(300ms);
-    device.open(path);
-    EXPECT_NEAR(device.length(), 500, 20);
-    const std::vector<qint64> seen = playToEnd();
-    EXPECT_GE(seen.size(), 3u) << "ended at once";
-    device.close();
-    std::this_thread::sleep_for(100ms);
-    recorder.stop();
-
-    const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
-    ASSERT_EQ(heard.size(), 1u) << "the readying was heard, or the play was not";
-    EXPECT_NEAR(double((heard[0].end - heard[0].begin).count()), 500, 60);
-}
-
-// What cannot be readied, or is not what open() asks for, is opened afresh
-// as if nothing had been readied.
-TEST_F(GstDevice, OpensAfreshWhatWasNotReadiedForIt)
-{
-    const QString sunAudio = sunAudioTone();
-    // Its parser ends the stream when sought back to the start.
-    device.prepare(sunAudio);
-    device.open(sunAudio);
-    EXPECT_GE(playToEnd().size(), 5u) << "ended at once";
-    EXPECT_NEAR(device.length(), 1000, 50);
-    device.close();
-
-    device.prepare(tone("other.wav", 0.3));
-    device.open(dir.filePath("tone.wav"));
-    playToEnd();
-    EXPECT_NEAR(device.length(), 1000, 20);
-    device.close();
-
-    const QString missing = dir.filePath("missing.wav");
-    device.prepare(missing);
-    EXPECT_THROW(device.open(missing), PlatformError);
-    expectClosed();
-}
-
-// Readied ahead, a file is heard from its start only when it stands at its
-// start with its stream's clock stopped and something left to play; short
-// of that it is opened afresh.
-TEST_F(GstDevice, OnlyAFileBackAtItsStartWithItsClockStoppedCountsAsReadied)
-{
-    const QString path = tone("tone.wav", 0.5);
-    device.prepare(path);
-    device.open(path);
-    EXPECT_TRUE(device.lastOpenWasReadied());
-    playToEnd();
-    device.open(path);
-    EXPECT_FALSE(device.lastOpenWasReadied()) << "nothing was readied for this open";
-
-    // A file the sink takes in whole while it is readied runs to its end
-    // there, and its stream, run dry, did not always start again.
-    const QString blip = tone("blip.wav", 0.1);
-    device.close();
-    device.prepare(blip);
-    device.open(blip);
-    EXPECT_FALSE(device.lastOpenWasReadied());
-    playToEnd();
-
-    // Sought back to 0, the Sun .au parser gives a stream with nothing left.
-    const QString sunAudio = sunAudioTone();
-    device.close();
-    device.prepare(sunAudio);
-    device.open(sunAudio);
-    EXPECT_FALSE(device.lastOpenWasReadied());
-    device.close();
-
-    // Without a sound server the silent sink keeps time by the system's
-    // clock, which no pause stops.
-    const EnvironmentScope server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("nobody-here")).toStdString());
-    device.prepare(path);
-    device.open(path);
-    EXPECT_FALSE(device.lastOpenWasReadied());
-    EXPECT_GE(playToEnd().size(), 3u) << "ended at once";
-}
-
-// No local file was found whose seek GStreamer refuses once it is ready to
-// play, so the refusal is met on a pipeline taken back to READY, where the
-// sink's pads no longer pass events: a real refusal, at the pipeline's seam.
-TEST_F(GstDevice, APipelineReturnsToItsStartOnlyWhenItsSeekIsTaken)
-{
-    gst_init(nullptr, nullptr);
-    gchar *uri = gst_filename_to_uri(QFile::encodeName(tone("tone.wav", 0.5)).constData(), nullptr);
-    ASSERT_TRUE(uri);
-    PlaybinPipeline pipeline(uri);
-    g_free(uri);
-    gst_element_set_state(pipeline.element(), GST_STATE_PAUSED);
-    ASSERT_EQ(gst_element_get_state(pipeline.element(), nullptr, nullptr, 10 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
-    EXPECT_TRUE(pipeline.returnToStart(5000));
-
-    gst_element_set_state(pipeline.element(), GST_STATE_READY);
-    EXPECT_FALSE(pipeline.returnToStart(5000));
+    player.open(sunAudioTone());
+    const Played played = playToEnd();
+    EXPECT_GE(played.took, 900ms) << "ended early";
+    EXPECT_TRUE(waitUntil([&] { return std::abs(player.length() - 1000) <= 50; }, patience)) << player.length();
 }
 
 // AIFF's parser once lost a race with the pipeline's linking in about one
 // open in five, and the file never became ready; twenty opens in a row
 // would almost surely meet it.
-TEST_F(GstDevice, AnAiffFileIsReadyEveryTimeItIsOpened)
+TEST_F(GstPlayer, AnAiffFileIsReadyEveryTimeItIsOpened)
 {
     writeToneWav(dir.filePath("tone.wav"), 0.2, 440);
     for (const char *encoding : {"-e signed -b 16 tone.aiff", "-e floating-point -b 32 tone.aifc"}) {
@@ -248,72 +180,74 @@ TEST_F(GstDevice, AnAiffFileIsReadyEveryTimeItIsOpened)
         ASSERT_EQ(made.status, 0) << made.output;
         const QString path = dir.filePath(QString::fromLatin1(encoding).section(' ', -1));
         for (int open = 0; open < 20; ++open) {
-            ASSERT_NO_THROW(device.open(path)) << encoding << ", open " << open + 1;
-            EXPECT_NEAR(device.length(), 200, 20);
+            ASSERT_TRUE(openReady(path)) << encoding << ", open " << open + 1;
+            EXPECT_NEAR(player.length(), 200, 20);
         }
         playToEnd();
     }
 }
 
-TEST_F(GstDevice, PlayingAgainStartsOver)
+TEST_F(GstPlayer, PlayingAgainStartsOver)
 {
-    device.open(tone("tone.wav", 0.5));
+    ASSERT_TRUE(openReady(tone("tone.wav", 0.5)));
     playToEnd();
-
-    device.play();
-    EXPECT_LT(device.position(), device.length()) << "the end of the last run was taken for this one's";
-    playToEnd();
+    EXPECT_GE(playToEnd().took, 400ms) << "the end of the last play was taken for this one's";
 }
 
-TEST_F(GstDevice, StopHoldsThePositionUntilPlayStartsOver)
+TEST_F(GstPlayer, StopHoldsThePositionUntilPlayStartsOver)
 {
-    device.open(tone("tone.wav", 3.0));
-    device.play();
-    ASSERT_TRUE(waitUntil([&] { return device.position() >= 1000; }, patience));
+    ASSERT_TRUE(openReady(tone("tone.wav", 3.0)));
+    player.play();
+    ASSERT_TRUE(waitUntil([&] { return player.position() >= 1000; }, patience));
 
-    device.stop();
-    const qint64 stoppedAt = device.position();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(device.position(), stoppedAt);
-    EXPECT_LT(stoppedAt, device.length());
+    player.stop();
+    // Long enough for the stop, and then for a gauge's worth of answers.
+    waitUntil([] { return false; }, 300ms);
+    const qint64 stoppedAt = player.position();
+    waitUntil([] { return false; }, 300ms);
+    EXPECT_EQ(player.position(), stoppedAt);
+    EXPECT_LT(stoppedAt, player.length());
+    EXPECT_TRUE(ended.isEmpty());
 
-    device.play();
-    EXPECT_LT(device.position(), stoppedAt);
+    player.play();
+    EXPECT_TRUE(waitUntil([&] { return player.position() < stoppedAt; }, patience));
 }
 
-TEST_F(GstDevice, LetsGoOfTheFileWhenClosedOrReplaced)
+TEST_F(GstPlayer, LetsGoOfTheFileWhenClosedOrReplaced)
 {
     const QString first = tone("first.wav", 0.5);
     const QString second = tone("second.wav", 1.0);
-    device.open(first);
-    device.play();
+    ASSERT_TRUE(openReady(first));
+    player.play();
     ASSERT_TRUE(processHoldsOpen(first));
 
-    device.open(second);
+    ASSERT_TRUE(openReady(second));
     EXPECT_FALSE(processHoldsOpen(first));
-    EXPECT_NEAR(device.length(), 1000, 20);
+    EXPECT_NEAR(player.length(), 1000, 20);
 
-    device.close();
-    EXPECT_FALSE(processHoldsOpen(second));
+    player.close();
     expectClosed();
+    EXPECT_TRUE(waitUntil([&] { return !processHoldsOpen(second); }, patience));
 
-    // Calls without a file do nothing.
-    device.play();
-    device.stop();
-    device.close();
+    // Calls without a file do nothing, and nothing of the first file's play
+    // is told after it was let go of.
+    player.play();
+    player.stop();
+    player.close();
+    EXPECT_FALSE(waitUntil([&] { return ended.count() + failures.count() > 0; }, 1s));
     expectClosed();
 }
 
 // The warm-up may run beside a play on a device of its own: the play does
 // not fail for it, and the warm-up leaves no file behind.
-TEST_F(GstDevice, PlaysBesideTheWarmUpWhichLeavesNothingBehind)
+TEST_F(GstPlayer, PlaysBesideTheWarmUpWhichLeavesNothingBehind)
 {
     QTemporaryDir scratch;
     ASSERT_TRUE(scratch.isValid());
     const EnvironmentScope temporaryFiles("TMPDIR", QFile::encodeName(scratch.path()).toStdString());
     {
         std::thread warmUp(warmUpMedia);
-        device.open(tone("tone.wav", 0.3));
+        player.open(tone("tone.wav", 0.3));
         playToEnd();
         warmUp.join();
     }
@@ -329,29 +263,26 @@ struct BadFile {
 
 void PrintTo(const BadFile &bad, std::ostream *os) { *os << bad.label; }
 
-class GstDeviceRefuses : public GstDevice, public testing::WithParamInterface<BadFile> {};
+class GstPlayerRefuses : public GstPlayer, public testing::WithParamInterface<BadFile> {};
 
-TEST_P(GstDeviceRefuses, WithTheMediaSystemsTextAndStaysUsable)
+TEST_P(GstPlayerRefuses, WithTheMediaSystemsTextAndStaysUsable)
 {
     const QString name = GetParam().make(QDir(dir.path()));
     if (HasFailure())
         return;
     if (name.isEmpty())
         GTEST_SKIP() << "this user cannot arrange it";
-    try {
-        device.open(name);
-        FAIL() << "opened";
-    } catch (const PlatformError &e) {
-        EXPECT_THAT(e.text().toStdString(), GetParam().error);
-    }
+    EXPECT_THAT(failureOf(name), GetParam().error);
     expectClosed();
+    EXPECT_TRUE(started.isEmpty());
 
-    device.open(tone("good.wav", 0.2));
-    EXPECT_TRUE(device.isOpen());
+    failures.clear();
+    player.open(tone("good.wav", 0.2));
+    playToEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BadFiles, GstDeviceRefuses,
+    BadFiles, GstPlayerRefuses,
     testing::Values(
         BadFile{"missing", [](const QDir &d) { return d.filePath("missing.wav"); }, "Resource not found."},
         BadFile{"empty",
@@ -475,7 +406,7 @@ private:
     guint m_rank = 0;
 };
 
-TEST_F(GstDevice, AMissingDecoderIsNamedInPlainWords)
+TEST_F(GstPlayer, AMissingDecoderIsNamedInPlainWords)
 {
     writeToneWav(dir.filePath("tone.wav"), 0.5, 440);
     const CommandResult made = run("sox " + dir.filePath("tone.wav").toStdString() + " -e ima-adpcm "
@@ -483,45 +414,45 @@ TEST_F(GstDevice, AMissingDecoderIsNamedInPlainWords)
     ASSERT_EQ(made.status, 0) << made.output;
     {
         const WithoutElement missing("adpcmdec");
-        try {
-            device.open(dir.filePath("ima.wav"));
-            FAIL() << "opened";
-        } catch (const PlatformError &e) {
-            EXPECT_EQ(e.text().toStdString(),
-                      "This file's format needs a part of the media system that is not installed: "
-                      "DVI ADPCM decoder.");
-        }
+        EXPECT_EQ(failureOf(dir.filePath("ima.wav")),
+                  "This file's format needs a part of the media system that is not installed: "
+                  "DVI ADPCM decoder.");
         expectClosed();
     }
-    device.open(dir.filePath("ima.wav"));
-    EXPECT_NEAR(device.length(), 500, 20);
+    failures.clear();
+    ASSERT_TRUE(openReady(dir.filePath("ima.wav")));
+    EXPECT_NEAR(player.length(), 500, 20);
 }
 
 // Files GStreamer still plays although they are not whole: they simply end.
-class GstDevicePlaysWhatIsThere : public GstDevice, public testing::WithParamInterface<int> {};
+class GstPlayerPlaysWhatIsThere : public GstPlayer, public testing::WithParamInterface<int> {};
 
-TEST_P(GstDevicePlaysWhatIsThere, UpToItsEnd)
+TEST_P(GstPlayerPlaysWhatIsThere, UpToItsEnd)
 {
     const QString path = dir.filePath("short.wav");
     writeFile(path, toneWavBytes(0.5, 440).left(GetParam()));
-    device.open(path);
-    EXPECT_LT(device.length(), 500);
-    playToEnd();
+    ASSERT_TRUE(openReady(path));
+    EXPECT_LT(player.length(), 500);
+    started.clear();
+    ended.clear();
+    player.play();
+    EXPECT_TRUE(waitUntil([&] { return ended.count() == 1; }, patience));
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 // The header promises half a second: no data at all, then a fifth of it.
-INSTANTIATE_TEST_SUITE_P(CutWavFiles, GstDevicePlaysWhatIsThere, testing::Values(44, 44 + 35280),
+INSTANTIATE_TEST_SUITE_P(CutWavFiles, GstPlayerPlaysWhatIsThere, testing::Values(44, 44 + 35280),
                          [](const testing::TestParamInfo<int> &info) {
                              return info.param == 44 ? "headerOnly" : "partOfTheData";
                          });
 
 // Names are local paths as they stand, relative ones against the working
 // folder, whatever they look like.
-class GstDeviceName : public GstDevice, public testing::WithParamInterface<const char *> {
+class GstPlayerName : public GstPlayer, public testing::WithParamInterface<const char *> {
 protected:
     void SetUp() override
     {
-        GstDevice::SetUp();
+        GstPlayer::SetUp();
         m_oldCurrent = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(dir.path()));
     }
@@ -531,18 +462,18 @@ private:
     QString m_oldCurrent;
 };
 
-TEST_P(GstDeviceName, IsAFileThatPlays)
+TEST_P(GstPlayerName, IsAFileThatPlays)
 {
     const QString name = QString::fromUtf8(GetParam());
     ASSERT_TRUE(QDir().mkpath(QFileInfo(name).path()));
     writeToneWav(name, 0.3, 440);
 
-    device.open(name);
-    EXPECT_NEAR(device.length(), 300, 20);
+    ASSERT_TRUE(openReady(name));
+    EXPECT_NEAR(player.length(), 300, 20);
     playToEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(OddNames, GstDeviceName,
+INSTANTIATE_TEST_SUITE_P(OddNames, GstPlayerName,
                          testing::Values("plain.wav", " spaced  out .wav", "#1 chime.wav", "why?.wav",
                                          "it's \"quoted\".wav", "звонок.wav", "100%20.wav", "a&b=c;d.wav",
                                          "http://host/x.wav", "sub/../up.wav"),
@@ -579,23 +510,23 @@ private:
     int m_fd = -1;
 };
 
-TEST_F(GstDevice, WithoutASoundServerPlaysToTheEndInSilence)
+TEST_F(GstPlayer, WithoutASoundServerPlaysToTheEndInSilence)
 {
     const EnvironmentScope server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("nobody-here")).toStdString());
-    device.open(tone("tone.wav", 0.5));
-    EXPECT_NEAR(device.length(), 500, 20);
+    ASSERT_TRUE(openReady(tone("tone.wav", 0.5)));
+    EXPECT_NEAR(player.length(), 500, 20);
     playToEnd();
 }
 
-TEST_F(GstDevice, ASoundServerThatNeverAnswersCannotHoldOpenLong)
+TEST_F(GstPlayer, ASoundServerThatNeverAnswersCannotHoldOpenLong)
 {
     const QString path = tone("tone.wav", 0.5);
     SilentSocket silent(dir.filePath("silent"));
     const EnvironmentScope server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("silent")).toStdString());
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_THROW(device.open(path), PlatformError);
-    // Far above the device's own bound, far below the sound library's 30 s.
+    EXPECT_THAT(failureOf(path), HasSubstr("ready to play within"));
+    // Far above the player's own bound, far below the sound library's 30 s.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
     expectClosed();
 
@@ -604,75 +535,37 @@ TEST_F(GstDevice, ASoundServerThatNeverAnswersCannotHoldOpenLong)
     EXPECT_TRUE(waitUntil([&] { return !processHoldsOpen(path); }, patience));
 }
 
-// Every daemon of the test's own sound server held still with SIGSTOP, as
-// a hung server holds; resumed when the test ends, however it ends.
-class StoppedSoundServer {
-public:
-    StoppedSoundServer()
-    {
-        const char *folder = std::getenv("VELMORA_SOUND_DIR");
-        if (!folder)
-            return;
-        for (const auto &entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().extension() != ".pid")
-                continue;
-            pid_t pid = 0;
-            if (std::ifstream(entry.path()) >> pid && pid > 0 && ::kill(pid, SIGSTOP) == 0)
-                m_stopped.push_back(pid);
-        }
-    }
-    ~StoppedSoundServer() { resume(); }
-    StoppedSoundServer(const StoppedSoundServer &) = delete;
-    StoppedSoundServer &operator=(const StoppedSoundServer &) = delete;
-
-    bool stoppedAny() const { return !m_stopped.empty(); }
-    void resume()
-    {
-        for (const pid_t pid : m_stopped)
-            ::kill(pid, SIGCONT);
-        m_stopped.clear();
-    }
-
-private:
-    std::vector<pid_t> m_stopped;
-};
-
-// Letting go of a pipeline whose stream waits on a stopped server returns:
-// the device's bound is two seconds, a stopped server holds a caller for
-// good. What was left behind is shut down once the server goes on.
-class GstDeviceOnAStoppedServer : public GstDevice, public testing::WithParamInterface<bool> {};
-
-TEST_P(GstDeviceOnAStoppedServer, LetsGoOfItsPipelineAnyway)
+// Letting go of a pipeline whose stream waits on a held server is bounded:
+// the player's next calls get through while the server still stands
+// still, and what was left behind is shut down once it goes on.
+TEST_F(GstPlayer, LetsGoOfItsPipelineOnAHeldServer)
 {
-    const bool readied = GetParam();
     const QString path = tone("tone.wav", 3.0);
-    if (readied) {
-        device.prepare(path);
-    } else {
-        device.open(path);
-        device.play();
-        ASSERT_TRUE(waitUntil([&] { return device.position() >= 200; }, patience));
-    }
+    player.open(path);
+    player.play();
+    ASSERT_TRUE(waitUntil([&] { return started.count() == 1; }, patience));
     ASSERT_TRUE(processHoldsOpen(path));
 
-    StoppedSoundServer stopped;
-    if (!stopped.stoppedAny())
+    std::optional<HeldSoundServer> held;
+    try {
+        held.emplace();
+    } catch (const std::runtime_error &) {
         GTEST_SKIP() << "not on a sound server of the test's own";
+    }
     // Long enough for the sink to fill the server's buffer and wait on it.
     std::this_thread::sleep_for(500ms);
-    std::future<void> letGo = std::async(std::launch::async, [&] { device.close(); });
-    const bool returned = letGo.wait_for(patience) == std::future_status::ready;
-    stopped.resume();
-    letGo.get();
-    EXPECT_TRUE(returned) << "held until the server went on";
+    player.close();
+    auto reached = std::make_shared<std::promise<void>>();
+    std::future<void> behindTheClose = reached->get_future();
+    player.runInTurn([reached] { reached->set_value(); });
+    const bool through = behindTheClose.wait_for(patience) == std::future_status::ready;
+    held.reset();
+    EXPECT_TRUE(through) << "held until the server went on";
     expectClosed();
     EXPECT_TRUE(waitUntil([&] { return !processHoldsOpen(path); }, patience));
 
-    device.open(path);
-    EXPECT_NEAR(device.length(), 3000, 20);
+    ASSERT_TRUE(openReady(path));
+    EXPECT_NEAR(player.length(), 3000, 20);
 }
-
-INSTANTIATE_TEST_SUITE_P(OpenOrReadied, GstDeviceOnAStoppedServer, testing::Bool(),
-                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "readied" : "open"; });
 
 } // namespace

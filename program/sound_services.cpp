@@ -1,4 +1,4 @@
-#include "platform/sound_services.h"
+#include "program/sound_services.h"
 
 #include "platform/media_warm_up.h"
 
@@ -12,9 +12,8 @@ namespace {
 // at the end of the pass that paints it, so the warm-up is queued behind it.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget &window, ThreadedMediaControl &media, ThreadedVolumeControl &volume,
-               std::shared_ptr<PulseOutputVolume> output)
-        : QObject(&window), m_media(media), m_volume(volume), m_output(std::move(output))
+    FirstPaint(QWidget &window, GstMediaPlayer &media, PulseOutputVolume &volume)
+        : QObject(&window), m_media(media), m_volume(volume)
     {
         window.installEventFilter(this);
     }
@@ -28,7 +27,7 @@ protected:
                 // Each in its turn on the worker, behind whatever the
                 // window asked before it was painted.
                 m_media.runInTurn(warmUpMedia);
-                m_volume.runInTurn([output = m_output] { output->connectAhead(); });
+                m_volume.connectAhead();
                 deleteLater();
             });
         }
@@ -36,9 +35,8 @@ protected:
     }
 
 private:
-    ThreadedMediaControl &m_media;
-    ThreadedVolumeControl &m_volume;
-    std::shared_ptr<PulseOutputVolume> m_output;
+    GstMediaPlayer &m_media;
+    PulseOutputVolume &m_volume;
 };
 
 } // namespace
@@ -50,7 +48,7 @@ SoundServices::~SoundServices()
 
 void SoundServices::warmUpAfterFirstPaint(QWidget &window)
 {
-    new FirstPaint(window, m_mediaControl, m_volumeControl, m_volume);
+    new FirstPaint(window, media, volume);
 }
 
 bool SoundServices::finish()
@@ -58,7 +56,7 @@ bool SoundServices::finish()
     // One deadline for both: the volume's worker, whose calls are bounded,
     // first, and the media's meanwhile working through its own queue.
     const auto deadline = WorkerThread::Clock::now() + finishBound;
-    const bool volumeDone = m_volumeControl.finish(deadline);
-    const bool mediaDone = m_mediaControl.finish(deadline);
+    const bool volumeDone = volume.finish(deadline);
+    const bool mediaDone = media.finish(deadline);
     return volumeDone && mediaDone;
 }
