@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
         const QString session = QString::fromLocal8Bit(argv[3]);
         const QString bare = QString::fromLocal8Bit(argv[4]);
         // Pauses of ten minutes: the whole measurement falls inside the first.
-        const StartDir dir(10, 0.5);
+        const startDir dir(10, 0.5);
         const QString longFile = dir.file("long.wav");
         writeToneWav(longFile, std::chrono::duration<double>(span).count() + 10, 440);
 
@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
         // and sound server connection in the first moments, then only waits.
         // A directory of its own, as the marker it leaves would refuse a
         // second start in this one.
-        const StartDir idleDir(10, 0.5);
+        const startDir idleDir(10, 0.5);
         const PerSecond unused = measure(idleDir.path(), {velmora}, true, 3s, span);
         // The start delay's one tick comes a second after the start: past
         // it, the pause countdown ticks.

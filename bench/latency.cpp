@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
     try {
         const int plays = std::max(2, std::stoi(argv[1]));
         // Pauses of 0 minutes: each lasts the one tick that ends it.
-        const StartDir dir(0, 0.3);
+        const startDir dir(0, 0.3);
         QDir::setCurrent(dir.path());
         MonitorRecorder recorder;
         OpeningTicks timers(recorder);
@@ -103,18 +103,19 @@ int main(int argc, char *argv[])
         // The direct plays' own device: the window's is its worker's alone.
         GstMediaDevice media;
         PulseOutputVolume &volume = real.volume;
-        TForm1 &form = real.form;
+        bool activated = false;
+        QObject::connect(&real.window, &MainWindow::activated, [&] { activated = true; });
         const std::optional<ChannelLevels> userLevel = volume.read();
         if (!userLevel)
             throw std::runtime_error("no sound server reachable");
         real.program.show();
-        runEventsUntil([&] { return !form.StartDir.isEmpty(); }, 10s, "the window's activation");
+        runEventsUntil([&] { return activated; }, 10s, "the window's activation");
 
         recorder.start();
-        form.Button3->click();
-        runEventsUntil([&] { return int(timers.ticks.size()) == plays && !form.run().playbackPoll().isRunning(); },
+        real.ui().startButton->click();
+        runEventsUntil([&] { return int(timers.ticks.size()) == plays && !real.run.playbackPoll().isRunning(); },
                        plays * 10s, "the plays of the run");
-        form.Button2->click();
+        real.ui().stopButton->click();
         if (!messages.shown.isEmpty())
             throw std::runtime_error("the window showed a box: " + messages.shown.join('|').toStdString());
 

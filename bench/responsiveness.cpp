@@ -152,7 +152,7 @@ bool stopShown(WindowFromOutside &view)
 
 // The window once its activation is over: it has read its set-up and left
 // its marker, both in one handler.
-uint32_t readyWindow(LaunchedProgram &launched, const StartDir &dir)
+uint32_t readyWindow(LaunchedProgram &launched, const startDir &dir)
 {
     launched.waitForWindow(30s);
     const Clock::time_point limit = Clock::now() + 30s;
@@ -215,7 +215,7 @@ struct NormalUse {
 // files played one after another by double-click.
 NormalUse normalUse(const QString &program, const Spans &spans)
 {
-    const StartDir dir(spans.runPauses, spans.toneSeconds);
+    const startDir dir(spans.runPauses, spans.toneSeconds);
     LaunchedProgram launched(dir.path(), {program});
     const uint32_t window = readyWindow(launched, dir);
     WindowFromOutside view(window);
@@ -259,7 +259,7 @@ NormalUse normalUse(const QString &program, const Spans &spans)
 // The program in a start directory of its own, a run started and its first
 // play under way.
 struct PlayingRun {
-    StartDir dir;
+    startDir dir;
     LaunchedProgram launched;
     uint32_t window;
     WindowFromOutside view;

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,23 +36,18 @@ int main(int argc, char *argv[])
 
     RealServicesWindow real;
     RecordingMessages &messages = real.messages;
-    TForm1 &form = real.form;
     messages.whileShown = [](const QString &text) { fail(QStringLiteral("the window showed a box: ") + text); };
-    real.program.show();
-
-    // Queued behind the activation that showing the window queued.
-    QTimer::singleShot(0, &form, [&] {
-        if (form.StartDir.isEmpty())
-            fail(QStringLiteral("the window was not activated"));
+    QObject::connect(&real.window, &MainWindow::activated, &real.window, [&] {
         if (start) {
-            form.Button3->click();
-            if (!form.run().isRunning())
+            real.ui().startButton->click();
+            if (!real.run.isRunning())
                 fail(QStringLiteral("the run did not start"));
         } else {
-            form.run().play(args[2]);
-            if (!form.run().playbackPoll().isRunning())
+            real.run.play(args[2]);
+            if (!real.run.playbackPoll().isRunning())
                 fail(QStringLiteral("the file is not playing"));
         }
     });
+    real.program.show();
     return app.exec();
 }

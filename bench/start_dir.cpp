@@ -5,12 +5,12 @@
 
 #include <stdexcept>
 
-StartDir::StartDir(int pauseMinutes, double soundSeconds)
-    : StartDir({pauseMinutes, pauseMinutes, pauseMinutes, pauseMinutes, pauseMinutes, pauseMinutes}, soundSeconds)
+startDir::startDir(int pauseMinutes, double soundSeconds)
+    : startDir({pauseMinutes, pauseMinutes, pauseMinutes, pauseMinutes, pauseMinutes, pauseMinutes}, soundSeconds)
 {
 }
 
-StartDir::StartDir(const std::array<int, 6> &pausesMinutes, double soundSeconds)
+startDir::startDir(const std::array<int, 6> &pausesMinutes, double soundSeconds)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot make a temporary start directory");

@@ -24,7 +24,7 @@ struct Sample {
 
 Sample launch(const QString &program)
 {
-    const StartDir dir(10, 0.5);
+    const startDir dir(10, 0.5);
     LaunchedProgram launched(dir.path(), {program});
     const double startupMs = launched.waitForWindow(20s);
     const double peakAtWindowMiB = double(launched.peakAtWindowKiB()) / 1024;

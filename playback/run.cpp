@@ -5,7 +5,7 @@
 #include "platform/sleep_inhibitor.h"
 #include "platform/volume_control.h"
 #include "playback/level_mapping.h"
-#include "playback/run_inputs.h"
+#include "app/ring_setup.h"
 #include "resources/texts.h"
 
 #include <exception>
@@ -19,9 +19,9 @@ constexpr int playingSlot = 1;
 
 } // namespace
 
-Run::Run(RunInputs &inputs, TimerEngine &timers, MediaControl &media, VolumeControl &volume,
+Run::Run(RingSetup &setup, TimerEngine &timers, MediaControl &media, VolumeControl &volume,
          SleepInhibitor &sleep)
-    : m_inputs(inputs),
+    : m_setup(setup),
       m_volume(volume),
       m_sleep(sleep),
       m_player{media, {}},
@@ -31,11 +31,6 @@ Run::Run(RunInputs &inputs, TimerEngine &timers, MediaControl &media, VolumeCont
 {
     connect(&media, &MediaControl::openFailed, this, &Run::openFailed);
     connect(&volume, &VolumeControl::levelsRead, this, &Run::levelsRead);
-}
-
-QString Run::firstFile() const
-{
-    return m_inputs.firstFile();
 }
 
 void Run::atEdge(void (Run::*tick)())
@@ -51,7 +46,7 @@ void Run::atEdge(void (Run::*tick)())
 
 QString Run::start()
 {
-    for (const QString &name : m_inputs.slotFiles()) {
+    for (const QString &name : m_setup.slotFiles()) {
         if (name == texts::placeholder())
             return texts::replacePlaceholders();
         if (!fileExists(name))
@@ -64,16 +59,16 @@ QString Run::start()
     // would ring nothing.
     m_sleep.hold();
     m_clock.restartCount();
-    runLog::write(runLog::start(m_inputs.startDelayHours()));
+    runLog::write(runLog::start(m_setup.startDelayHours()));
     m_timer2.setInterval(secondMs);
     return {};
 }
 
 void Run::delayTick()
 {
-    const RunClock::DelayTick tick = m_clock.delayTick(m_inputs.startDelayHours());
+    const RunClock::DelayTick tick = m_clock.delayTick(m_setup.startDelayHours());
     if (!tick.over) {
-        if (!m_inputs.delayDisplayHidden()) {
+        if (!m_setup.delayDisplayHidden()) {
             emit delayTextChanged(texts::delayLeft().arg(tick.left.hours).arg(tick.left.minutes).arg(tick.left.seconds));
             setCountdownProgress(tick.gauge);
         }
@@ -87,7 +82,7 @@ void Run::delayTick()
 
 void Run::pauseTick()
 {
-    const RunInputs::Pause pause = m_inputs.firstPause();
+    const RingSetup::Pause pause = m_setup.firstPause();
     const RunClock::PauseTick tick = m_clock.pauseTick(pause.minutes, pause.holdsNumber);
     emit pauseTextChanged(QStringLiteral("%1:%2").arg(tick.left.minutes).arg(tick.left.seconds));
     if (!pause.holdsNumber)
@@ -95,10 +90,10 @@ void Run::pauseTick()
     if (tick.playNow) {
         emit pauseTextChanged(texts::play());
         m_timer1.setInterval(0);
-        applyLevel(m_inputs.firstLevel());
+        applyLevel(m_setup.firstLevel());
         const HaltPoint haltPoint{m_clock.TickCount, m_countdownProgress};
-        m_currentFile = m_inputs.firstFile();
-        if (playRecorded(runLog::SlotPlay{playingSlot, m_inputs.firstLevel()}))
+        m_currentFile = m_setup.firstFile();
+        if (playRecorded(runLog::SlotPlay{playingSlot, m_setup.firstLevel()}))
             m_haltPoint = haltPoint;
         m_clock.restartCount();
     } else {
@@ -113,8 +108,8 @@ void Run::pauseTick()
 // longer than the listener should wait.
 void Run::prepareIfNextTickPlays()
 {
-    const RunInputs::Pause pause = m_inputs.firstPause();
-    const QString file = m_inputs.firstFile();
+    const RingSetup::Pause pause = m_setup.firstPause();
+    const QString file = m_setup.firstFile();
     if (m_clock.nextTickPlays(pause.minutes, pause.holdsNumber) && fileExists(file))
         m_player.device.prepare(file);
 }
@@ -141,7 +136,7 @@ void Run::stop()
 
 void Run::next()
 {
-    emit slotsToRotate();
+    m_setup.rotate();
 }
 
 void Run::play(const QString &fileName)
@@ -259,7 +254,7 @@ void Run::endWatch(bool giveBackPauseVolume)
         return;
     if (giveBackPauseVolume)
         pauseVolume();
-    emit slotsToRotate();
+    m_setup.rotate();
     m_timer1.setInterval(secondMs);
     prepareIfNextTickPlays();
 }
@@ -311,7 +306,7 @@ void Run::applyLevel(int level)
 
 void Run::pauseVolume()
 {
-    if (m_inputs.muteInPauses()) {
+    if (m_setup.muteInPauses()) {
         runLog::write(runLog::giveBackMute());
         setVolume({0, 0});
     } else if (m_readsPending > 0) {

@@ -11,20 +11,20 @@
 
 #include <optional>
 
-class RunInputs;
+class RingSetup;
 class SleepInhibitor;
 class VolumeControl;
 
 // A run of the ring of slots, and the playing of single files, apart from
 // any widget: the countdowns, the playback poll, every call to the media
-// control, the output volume and the desktop's sleep. The slots are read
-// through RunInputs; what the window is to show is reported by signal, at
-// the moment today's window would have shown it, so that a box shown from
-// a signal still lets the countdowns tick while it is on the screen.
+// control, the output volume and the desktop's sleep. It reads the set-up
+// afresh at each step and rotates it as slots are played; what the window is
+// to show is reported by signal, so that a box shown from a signal still
+// lets the countdowns tick while it is on the screen.
 class Run : public QObject {
     Q_OBJECT
 public:
-    Run(RunInputs &inputs, TimerEngine &timers, MediaControl &media, VolumeControl &volume,
+    Run(RingSetup &setup, TimerEngine &timers, MediaControl &media, VolumeControl &volume,
         SleepInhibitor &sleep);
 
     // "Старт": the text of the refusal when a slot holds no file to play,
@@ -45,7 +45,6 @@ public:
     bool isRunning() const { return m_clock.Running == 1; }
     // The file the playback poll watches now; empty when none.
     QString nowPlaying() const { return m_nowPlaying; }
-    QString firstFile() const;
 
     // For the tests that follow a run step by step.
     const RunClock &clock() const { return m_clock; }
@@ -69,9 +68,6 @@ signals:
     void messageToShow(const QString &text);
     // The platform's error box, with the media system's own text.
     void errorToShow(const QString &text);
-    // Slot 1 goes to the end of the ring; answered at once, before the run
-    // reads slot 1 again.
-    void slotsToRotate();
 
 private:
     void delayTick();
@@ -103,7 +99,7 @@ private:
     void setRunning(bool running);
     void setCountdownProgress(int percent);
 
-    RunInputs &m_inputs;
+    RingSetup &m_setup;
     VolumeControl &m_volume;
     SleepInhibitor &m_sleep;
     RunClock m_clock;

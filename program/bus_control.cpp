@@ -1,11 +1,11 @@
 #include "program/bus_control.h"
 
 #include "platform/platform_error.h"
-#include "ui/main_window.h"
+#include "app/ring_setup.h"
+#include "playback/run.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QLineEdit>
 #include <QVariantMap>
 
 #include <exception>
@@ -27,15 +27,13 @@ QString numberedName(int copy)
 
 } // namespace
 
-BusControl::BusControl(TForm1 &form) : m_form(form), m_announcedFirstFile(currentSlotFile())
+BusControl::BusControl(Run &run, const RingSetup &setup)
+    : m_run(run), m_setup(setup), m_announcedFirstFile(currentSlotFile())
 {
-    Run &run = form.run();
     connect(&run, &Run::runningChanged, this, [this](bool running) { announce(QStringLiteral("Running"), running); });
     connect(&run, &Run::nowPlayingChanged, this,
             [this](const QString &file) { announce(QStringLiteral("Playing"), file); });
-    // Slot 1's name changes as the set-up is loaded, a file is dropped or
-    // typed there, and the ring rotates: each time through this one field.
-    connect(form.EF[0], &QLineEdit::textChanged, this, &BusControl::firstFileMayHaveChanged);
+    connect(&setup, &RingSetup::fileChanged, this, &BusControl::firstFileMayHaveChanged);
 }
 
 void BusControl::publish(QDBusConnection bus)
@@ -60,23 +58,23 @@ void BusControl::publish(QDBusConnection bus)
 
 bool BusControl::running() const
 {
-    return m_form.run().isRunning();
+    return m_run.isRunning();
 }
 
 QString BusControl::currentSlotFile() const
 {
-    return m_form.run().firstFile();
+    return m_setup.firstFile();
 }
 
 QString BusControl::playing() const
 {
-    return m_form.run().nowPlaying();
+    return m_run.nowPlaying();
 }
 
 void BusControl::Start()
 {
     answer([this] {
-        const QString refusal = m_form.run().start();
+        const QString refusal = m_run.start();
         if (!refusal.isEmpty())
             sendErrorReply(refusedError, refusal);
     });
@@ -84,12 +82,12 @@ void BusControl::Start()
 
 void BusControl::Stop()
 {
-    answer([this] { m_form.run().stop(); });
+    answer([this] { m_run.stop(); });
 }
 
 void BusControl::Next()
 {
-    answer([this] { m_form.run().next(); });
+    answer([this] { m_run.next(); });
 }
 
 void BusControl::answer(const std::function<void()> &method)
@@ -114,8 +112,10 @@ void BusControl::announce(const QString &property, const QVariant &value)
     m_bus->send(signal);
 }
 
-void BusControl::firstFileMayHaveChanged()
+void BusControl::firstFileMayHaveChanged(int slot)
 {
+    if (slot != 0)
+        return;
     const QString file = currentSlotFile();
     if (file == m_announcedFirstFile)
         return;

@@ -8,7 +8,8 @@
 #include <functional>
 #include <optional>
 
-class TForm1;
+class RingSetup;
+class Run;
 
 // The run driven from outside the window, on the session bus: a script or an
 // administrator's ssh session starts, stops and moves the ring on, and reads
@@ -23,7 +24,7 @@ class BusControl : public QObject, protected QDBusContext {
     Q_PROPERTY(QString Playing READ playing)
 
 public:
-    explicit BusControl(TForm1 &form);
+    BusControl(Run &run, const RingSetup &setup);
 
     // Offers the control on the bus under the program's name or, when
     // another copy (in another start directory) holds it, under the first
@@ -48,9 +49,10 @@ private:
     void answer(const std::function<void()> &method);
     // QtDBus announces no change of an object's properties by itself.
     void announce(const QString &property, const QVariant &value);
-    void firstFileMayHaveChanged();
+    void firstFileMayHaveChanged(int slot);
 
-    TForm1 &m_form;
+    Run &m_run;
+    const RingSetup &m_setup;
     std::optional<QDBusConnection> m_bus;
     // The last slot 1's file announced: a rotation may bring the same name
     // back into slot 1, which changes nothing a caller sees.

@@ -3,6 +3,7 @@
 #include "platform/dbus_sleep_inhibitor.h"
 #include "platform/display_connection.h"
 #include "platform/gio_desktop_opener.h"
+#include "platform/handler_edge.h"
 #include "platform/message_boxes.h"
 #include "playback/run_log.h"
 #include "program/bus_control.h"
@@ -16,7 +17,6 @@
 #include <QDBusConnection>
 #include <QDir>
 #include <QFileInfo>
-#include <QPushButton>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,14 +42,19 @@ int main(int argc, char *argv[])
     GioDesktopOpener desktop;
     DBusSleepInhibitor sleepInhibitor(texts::programRunning());
     Program program(messages, desktop, sleepInhibitor);
-    messages.setParentWindow(&program.form);
-    SessionEnd sessionEnd(app, program.form);
+    messages.setParentWindow(&program.window);
+    SessionEnd sessionEnd(app, program.window);
     // Driven from outside once the set-up is loaded, never before.
-    BusControl bus(program.form);
-    QObject::connect(&program.form, &TForm1::activated, &bus, [&] {
+    BusControl bus(program.run, program.setup);
+    QObject::connect(&program.window, &MainWindow::activated, &bus, [&] {
         bus.publish(QDBusConnection::sessionBus());
-        if (commandLine.run)
-            program.form.Button3->click();
+        // As "Старт" does, with the same box when the checks refuse.
+        if (commandLine.run) {
+            runHandler(messages, [&] {
+                if (const QString refusal = program.run.start(); !refusal.isEmpty())
+                    messages.showMessage(refusal);
+            });
+        }
     });
     program.show();
     app.exec();

@@ -6,12 +6,13 @@ Program::Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sle
 }
 
 Program::Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sleep, TimerEngine &timers)
-    : form(Services{messages, timers, sound.mediaControl, sound.volumeControl, desktop, sleep})
+    : run(setup, timers, sound.mediaControl, sound.volumeControl, sleep),
+      window(messages, desktop, setup, run)
 {
 }
 
 void Program::show()
 {
-    sound.warmUpAfterFirstPaint(form);
-    form.show();
+    sound.warmUpAfterFirstPaint(window);
+    window.show();
 }

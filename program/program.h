@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/ring_setup.h"
 #include "platform/precise_timer_engine.h"
-#include "platform/services.h"
 #include "platform/sound_services.h"
+#include "playback/run.h"
 #include "ui/main_window.h"
 
 class DesktopOpener;
@@ -10,8 +11,8 @@ class Messages;
 class SleepInhibitor;
 
 // Velmora on its real services: the media and volume controls on their
-// worker threads, real timers unless others are given, and the window on
-// them. The boxes, the desktop's "open" and the sleep requests are given
+// worker threads, real timers unless others are given, the ring's set-up,
+// the run on them, and the window that shows both. The boxes, the desktop's "open" and the sleep requests are given
 // too: the program passes the real ones, the tests and the benchmarks ones
 // that record each request instead of showing or sending it.
 class Program {
@@ -26,7 +27,9 @@ public:
     Program &operator=(const Program &) = delete;
 
     SoundServices sound;
-    TForm1 form;
+    RingSetup setup;
+    Run run;
+    MainWindow window;
 
     // Shows the window; the sound is readied once it has first been painted.
     void show();

@@ -5,6 +5,7 @@
 #include "testkit/recording_desktop.h"
 #include "testkit/recording_messages.h"
 #include "testkit/recording_sleep_inhibitor.h"
+#include "testkit/window_controls.h"
 
 // The program on the real sound services of whichever sound server is
 // reachable when it is made, on real timers unless it is given others. Its
@@ -28,6 +29,11 @@ public:
     RecordingSleepInhibitor sleep;
     Program program;
     SoundServices &sound = program.sound;
-    TForm1 &form = program.form;
+    RingSetup &setup = program.setup;
+    ::Run &run = program.run;
+    MainWindow &window = program.window;
     PulseOutputVolume volume;
+
+    // The window's controls, found as a person finds them.
+    WindowControls ui() const { return WindowControls(window); }
 };

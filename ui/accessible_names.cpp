@@ -1,8 +1,11 @@
-#include "ui/accessible_names.h"
+// Each control's name for a screen reader, in the interface language.
+// Buttons keep their own texts as names; labels keep theirs, so that a
+// countdown is read as it changes, and say what they count in their
+// descriptions.
+#include "ui/main_window.h"
 
 #include "resources/texts.h"
 #include "ui/gauge.h"
-#include "ui/main_window.h"
 #include "ui/spin_field.h"
 
 #include <QCheckBox>
@@ -24,26 +27,26 @@ void nameSpinField(SpinField *field, const QString &name)
 
 } // namespace
 
-void nameForAssistiveTechnology(TForm1 &window)
+void MainWindow::nameControlsForScreenReaders()
 {
-    window.DriveComboBox1->setAccessibleName(texts::driveBox());
-    window.DirectoryListBox1->setAccessibleName(texts::folderList());
-    window.FileListBox1->setAccessibleName(texts::fileList());
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
-        window.EF[i]->setAccessibleName(texts::slotFileName(i + 1));
-        nameSpinField(window.ET[i], texts::slotPause(i + 1));
-        nameSpinField(window.SEv[i], texts::slotLevel(i + 1));
+    driveBox->setAccessibleName(texts::driveBox());
+    folderList->setAccessibleName(texts::folderList());
+    fileList->setAccessibleName(texts::fileList());
+    for (int i = 0; i < slotCount; ++i) {
+        slotFileFields[i]->setAccessibleName(texts::slotFileName(i + 1));
+        nameSpinField(slotPauseFields[i], texts::slotPause(i + 1));
+        nameSpinField(slotLevelFields[i], texts::slotLevel(i + 1));
     }
-    nameSpinField(window.SEzad, texts::startDelayHours());
-    window.SB1->setAccessibleName(texts::adjuster());
-    window.Gauge1->setAccessibleName(texts::playProgress());
-    window.Gauge2->setAccessibleName(texts::countdownProgress());
-    window.Label1->setAccessibleDescription(texts::pauseCountdown());
-    window.Label3->setAccessibleDescription(texts::runStatus());
-    window.Image1->setAccessibleName(texts::banner());
+    nameSpinField(startDelayField, texts::startDelayHours());
+    valueAdjuster->setAccessibleName(texts::adjuster());
+    playGauge->setAccessibleName(texts::playProgress());
+    countdownGauge->setAccessibleName(texts::countdownProgress());
+    pauseCountdownLabel->setAccessibleDescription(texts::pauseCountdown());
+    runStatusLabel->setAccessibleDescription(texts::runStatus());
+    banner->setAccessibleName(texts::banner());
     // The labels beside the boxes change with them, and one of them denies
     // its option: the boxes are named by what a tick in them means, and
     // their state says whether it holds.
-    window.CheckBox1->setAccessibleName(texts::muteInPauses());
-    window.CheckBox2->setAccessibleName(texts::displayOff());
+    muteInPausesBox->setAccessibleName(texts::muteInPauses());
+    hideDelayBox->setAccessibleName(texts::displayOff());
 }

@@ -13,35 +13,38 @@
 #include <QListWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-// The name field that is this object, if any.
-QLineEdit *nameField(const std::array<QLineEdit *, TForm1::SlotCount> &fields, const QObject *object)
+// The slot whose name field is this object, if any.
+std::optional<int> slotOf(const std::array<QLineEdit *, RingSetup::slotCount> &fields, const QObject *object)
 {
     const auto found = std::find(fields.begin(), fields.end(), object);
-    return found == fields.end() ? nullptr : *found;
+    if (found == fields.end())
+        return std::nullopt;
+    return int(found - fields.begin());
 }
 
 } // namespace
 
-void TForm1::connectDragAndDrop()
+void MainWindow::connectDragAndDrop()
 {
     m_drag = new DragTracker(
-        [this](QWidget *over, QObject *source) { return nameField(EF, over) && EF1DragOver(source); },
-        [this](QWidget *over, QObject *source) { handle([&] { EF1DragDrop(nameField(EF, over), source); }); },
+        [this](QWidget *over, QObject *source) { return slotOf(slotFileFields, over) && acceptsDropFrom(source); },
+        [this](QWidget *over, QObject *source) { handle([&] { dropOnSlot(*slotOf(slotFileFields, over), source); }); },
         this);
-    for (QLineEdit *field : EF) {
+    for (QLineEdit *field : slotFileFields) {
         connect(static_cast<NameField *>(field), &NameField::pressed, this,
-                [this, field](const QPoint &globalPos) { handle([&] { EF1MouseDown(field, globalPos); }); });
+                [this, field](const QPoint &globalPos) { handle([&] { slotFilePressed(field, globalPos); }); });
     }
-    new ListDragStart(FileListBox1, [this](const QPoint &globalPos) { m_drag->begin(FileListBox1, globalPos); });
+    new ListDragStart(fileList, [this](const QPoint &globalPos) { m_drag->begin(fileList, globalPos); });
     // Without dragging, a file reaches a slot through the list's menu, as a
     // drop of the list on that slot.
-    new FileListActions(FileListBox1, SlotCount,
-                        {.fileName = [this] { return FileBrowser1->fileName(); },
+    new FileListActions(fileList, slotCount,
+                        {.fileName = [this] { return fileBrowser->fileName(); },
                          .putIntoSlot = [this](int slot) {
-                             handle([&] { EF1DragDrop(EF[slot - 1], FileListBox1); });
+                             handle([&] { dropOnSlot(slot - 1, fileList); });
                          }});
     // Drops come only from inside the window: no edit takes text dragged
     // from other programs.
@@ -49,29 +52,23 @@ void TForm1::connectDragAndDrop()
         edit->setAcceptDrops(false);
 }
 
-void TForm1::EF1MouseDown(QLineEdit *sender, const QPoint &globalPos)
+void MainWindow::slotFilePressed(QLineEdit *sender, const QPoint &globalPos)
 {
     m_drag->begin(sender, globalPos);
 }
 
-bool TForm1::EF1DragOver(const QObject *source) const
+bool MainWindow::acceptsDropFrom(const QObject *source) const
 {
-    return source == FileListBox1 || nameField(EF, source);
+    return source == fileList || slotOf(slotFileFields, source);
 }
 
-void TForm1::EF1DragDrop(QLineEdit *sender, QObject *source)
+void MainWindow::dropOnSlot(int slot, QObject *source)
 {
-    QLineEdit *field = nameField(EF, source);
-    if (!field) {
-        sender->setText(FileBrowser1->fileName());
-        return;
-    }
+    const std::optional<int> from = slotOf(slotFileFields, source);
+    if (!from)
+        m_setup.setFile(slot, fileBrowser->fileName());
     // Dropped on itself it stays untouched: rewriting the text would move
     // the caret that the press has just placed.
-    if (field == sender)
-        return;
-    const QString targetText = sender->text();
-    const QString sourceText = field->text();
-    sender->setText(sourceText);
-    field->setText(targetText);
+    else if (*from != slot)
+        m_setup.swapFiles(slot, *from);
 }

@@ -18,55 +18,55 @@ const QString helpDocument = QStringLiteral("2.htm");
 
 } // namespace
 
-void TForm1::connectHelpBanner()
+void MainWindow::connectHelpBanner()
 {
     // A widget hears moves with no button held only while it tracks the
     // mouse; the controls on the window do not, so the window hears only
     // moves over its bare surface.
     setMouseTracking(true);
-    Image1->setMouseTracking(true);
-    watchMouse(Image1, {.click = [this] { handle(&TForm1::Help21Click); },
-                        .mouseUp = [this] { handle(&TForm1::Image1MouseUp); },
-                        .mouseMove = [this] { handle(&TForm1::Image1MouseMove); }});
-    watchMouse(this, {.mouseMove = [this] { handle(&TForm1::FormMouseMove); }});
-    watchMouse(Label10, {.click = [this] { handle(&TForm1::Label10Click); }});
-    watchMouse(Label2, {.click = [this] { handle(&TForm1::Label2Click); }});
+    banner->setMouseTracking(true);
+    watchMouse(banner, {.click = [this] { handle(&MainWindow::bannerClicked); },
+                        .mouseUp = [this] { handle(&MainWindow::bannerReleased); },
+                        .mouseMove = [this] { handle(&MainWindow::pointerOverBanner); }});
+    watchMouse(this, {.mouseMove = [this] { handle(&MainWindow::pointerOverWindow); }});
+    watchMouse(webAddressLabel, {.click = [this] { handle(&MainWindow::webAddressClicked); }});
+    watchMouse(mailAddressLabel, {.click = [this] { handle(&MainWindow::mailAddressClicked); }});
 }
 
-void TForm1::Help21Click()
+void MainWindow::bannerClicked()
 {
     // The bare name follows the file browser, which moves the working
     // directory; after browsing elsewhere this usually fails and the start
     // directory's copy, asked for on the release, opens instead.
-    if (!m_services.desktop.open(QFileInfo(helpDocument).absoluteFilePath()))
-        m_services.messages.showMessage(texts::helpNotOpened());
+    if (!m_desktop.open(QFileInfo(helpDocument).absoluteFilePath()))
+        m_messages.showMessage(texts::helpNotOpened());
 }
 
-void TForm1::Image1MouseUp()
+void MainWindow::bannerReleased()
 {
-    Panel6->hide();
-    if (!m_services.desktop.open(StartDir + u'/' + helpDocument))
-        m_services.messages.showMessage(texts::helpMissing());
+    aboutPanel->hide();
+    if (!m_desktop.open(m_startDir + u'/' + helpDocument))
+        m_messages.showMessage(texts::helpMissing());
 }
 
-void TForm1::Image1MouseMove()
+void MainWindow::pointerOverBanner()
 {
-    Panel6->show();
+    aboutPanel->show();
 }
 
-void TForm1::FormMouseMove()
+void MainWindow::pointerOverWindow()
 {
-    Panel6->hide();
+    aboutPanel->hide();
 }
 
-void TForm1::Label10Click()
+void MainWindow::webAddressClicked()
 {
-    m_services.messages.showMessage(texts::webAddressClicked());
-    Panel6->hide();
+    m_messages.showMessage(texts::webAddressClicked());
+    aboutPanel->hide();
 }
 
-void TForm1::Label2Click()
+void MainWindow::mailAddressClicked()
 {
-    m_services.messages.showMessage(texts::mailAddressClicked());
-    Panel6->hide();
+    m_messages.showMessage(texts::mailAddressClicked());
+    aboutPanel->hide();
 }

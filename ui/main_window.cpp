@@ -2,7 +2,6 @@
 
 #include "platform/handler_edge.h"
 #include "resources/texts.h"
-#include "ui/accessible_names.h"
 #include "ui/anchor_layout.h"
 #include "ui/design_font.h"
 #include "ui/file_browser.h"
@@ -141,12 +140,10 @@ void setLabelText(QLabel *label, const QString &text)
     label->resize(label->sizeHint().width(), label->height());
 }
 
-TForm1::TForm1(Services services, QWidget *parent)
-    : QWidget(parent),
-      m_services(services),
-      m_run(*this, services.timers, services.media, services.volume, services.sleep)
+MainWindow::MainWindow(Messages &messages, DesktopOpener &desktop, RingSetup &setup, Run &run, QWidget *parent)
+    : QWidget(parent), m_messages(messages), m_desktop(desktop), m_setup(setup), m_run(run)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(texts::windowCaption());
     setWindowIcon(QPixmap(QStringLiteral(":/pictures/velmora.png")));
     setFont(sansSerif(11));
@@ -161,179 +158,180 @@ TForm1::TForm1(Services services, QWidget *parent)
     }
     buildControls();
     setTabOrder();
-    nameForAssistiveTechnology(*this);
+    nameControlsForScreenReaders();
     connectDragAndDrop();
     connectValueAdjuster();
     connectHelpBanner();
+    connectSetup();
     connectRun();
     // Labels fit their text from the start, as they were designed to.
-    for (QLabel *label : {Label1, Lgvp, Label4})
+    for (QLabel *label : {pauseCountdownLabel, muteOptionLabel, delayDisplayLabel})
         setLabelText(label, label->text());
-    DriveComboBox1->setFocus();
+    driveBox->setFocus();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::buildControls()
+void MainWindow::buildControls()
 {
     auto *window = new AnchorLayout(this, designedWidth);
     const QFont listFont = arial(13, {.fixedPitch = true});
 
-    DriveComboBox1 = make<QComboBox>("DriveComboBox1", this);
-    DirectoryListBox1 = make<QListWidget>("DirectoryListBox1", this);
-    FileListBox1 = make<QListWidget>("FileListBox1", this);
-    for (QWidget *w : {static_cast<QWidget *>(DriveComboBox1), static_cast<QWidget *>(DirectoryListBox1),
-                       static_cast<QWidget *>(FileListBox1)}) {
+    driveBox = make<QComboBox>("driveBox", this);
+    folderList = make<QListWidget>("folderList", this);
+    fileList = make<QListWidget>("fileList", this);
+    for (QWidget *w : {static_cast<QWidget *>(driveBox), static_cast<QWidget *>(folderList),
+                       static_cast<QWidget *>(fileList)}) {
         colourise(w, navy, yellow);
         w->setFont(listFont);
         w->setCursor(Qt::PointingHandCursor);
     }
-    window->place(DriveComboBox1, {6, 5, 250, 22});
-    window->place(DirectoryListBox1, {6, 30, 250, 61});
-    window->place(FileListBox1, {6, 96, 250, 165});
-    FileListBox1->setToolTip(texts::fileListHint());
-    FileBrowser1 = new FileBrowser(DriveComboBox1, DirectoryListBox1, FileListBox1, m_services.messages);
-    runHandler(m_services.messages, [this] { FileBrowser1->showWorkingDirectory(); });
+    window->place(driveBox, {6, 5, 250, 22});
+    window->place(folderList, {6, 30, 250, 61});
+    window->place(fileList, {6, 96, 250, 165});
+    fileList->setToolTip(texts::fileListHint());
+    fileBrowser = new FileBrowser(driveBox, folderList, fileList, m_messages);
+    fileBrowser->setObjectName(QStringLiteral("fileBrowser"));
+    runHandler(m_messages, [this] { fileBrowser->showWorkingDirectory(); });
 
-    Button1 = make<QPushButton>("Button1", this, texts::play());
-    Button1->setFont(arial(13, {.bold = true, .fixedPitch = true}));
-    keepDesktopLook(Button1);
-    setTextColour(Button1, yellow);
-    Button1->setCursor(Qt::PointingHandCursor);
-    Button1->setToolTip(texts::playHint());
-    window->place(Button1, {315, 24, 250, 20});
-    connect(Button1, &QPushButton::clicked, this, [this] { handle(&TForm1::Button1Click); });
-    connect(FileListBox1, &QListWidget::itemDoubleClicked, this, [this] { handle(&TForm1::Button1Click); });
+    playButton = make<QPushButton>("playButton", this, texts::play());
+    playButton->setFont(arial(13, {.bold = true, .fixedPitch = true}));
+    keepDesktopLook(playButton);
+    setTextColour(playButton, yellow);
+    playButton->setCursor(Qt::PointingHandCursor);
+    playButton->setToolTip(texts::playHint());
+    window->place(playButton, {315, 24, 250, 20});
+    connect(playButton, &QPushButton::clicked, this, [this] { handle(&MainWindow::playClicked); });
+    connect(fileList, &QListWidget::itemDoubleClicked, this, [this] { handle(&MainWindow::playClicked); });
 
-    Panel1 = make<Panel>("Panel1", this, Panel::Border::Bevelled, highlight());
-    window->place(Panel1, {260, 63, 366, 29}, Anchor::Stretch);
-    auto *status = new AnchorLayout(Panel1, 366);
-    Label3 = makeLabel("Label3", Panel1, texts::programRunning(), sansSerif(21), red);
-    Label3->setAlignment(Qt::AlignCenter);
-    Label3->hide();
-    status->place(Label3, {2, 2, 324, 23});
-    StaticText1 = makeLabel("StaticText1", Panel1, texts::startAfter(), sansSerif(16), yellow);
-    colourise(StaticText1, navy, yellow);
-    status->place(StaticText1, {84, 3, 232, 24});
-    SEzad = make<SpinField>("SEzad", Panel1, 24, 0, 1);
-    SEzad->setFont(sansSerif(11));
-    colouriseSpinField(SEzad, blue);
-    status->place(SEzad, {222, 5, 40, 22});
+    statusPanel = make<Panel>("statusPanel", this, Panel::Border::Bevelled, highlight());
+    window->place(statusPanel, {260, 63, 366, 29}, Anchor::Stretch);
+    auto *status = new AnchorLayout(statusPanel, 366);
+    runStatusLabel = makeLabel("runStatusLabel", statusPanel, texts::programRunning(), sansSerif(21), red);
+    runStatusLabel->setAlignment(Qt::AlignCenter);
+    runStatusLabel->hide();
+    status->place(runStatusLabel, {2, 2, 324, 23});
+    startAfterLabel = makeLabel("startAfterLabel", statusPanel, texts::startAfter(), sansSerif(16), yellow);
+    colourise(startAfterLabel, navy, yellow);
+    status->place(startAfterLabel, {84, 3, 232, 24});
+    startDelayField = make<SpinField>("startDelayField", statusPanel, RingSetup::maxStartDelayHours, 0, 1);
+    startDelayField->setFont(sansSerif(11));
+    colouriseSpinField(startDelayField, blue);
+    status->place(startDelayField, {222, 5, 40, 22});
 
-    Panel2 = make<Panel>("Panel2", this, Panel::Border::Single, highlight());
-    window->place(Panel2, {532, 96, 72, 22}, Anchor::Stretch);
-    Label1 = makeLabel("Label1", Panel2, texts::timer(), arial(16, {.bold = true}), red);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(5, 0, 43, 19);
+    pauseCountdownPanel = make<Panel>("pauseCountdownPanel", this, Panel::Border::Single, highlight());
+    window->place(pauseCountdownPanel, {532, 96, 72, 22}, Anchor::Stretch);
+    pauseCountdownLabel = makeLabel("pauseCountdownLabel", pauseCountdownPanel, texts::timer(), arial(16, {.bold = true}), red);
+    pauseCountdownLabel->setAlignment(Qt::AlignCenter);
+    pauseCountdownLabel->setGeometry(5, 0, 43, 19);
 
-    Button2 = make<QPushButton>("Button2", this, texts::stop());
-    keepDesktopLook(Button2);
-    window->place(Button2, {352, 97, 86, 21});
-    connect(Button2, &QPushButton::clicked, this, [this] { handle(&TForm1::Button2Click); });
-    Button3 = make<QPushButton>("Button3", this, texts::start());
-    keepDesktopLook(Button3);
-    Button3->setToolTip(texts::startHint());
-    window->place(Button3, {261, 97, 86, 21});
-    connect(Button3, &QPushButton::clicked, this, [this] { handle(&TForm1::Button3Click); });
+    stopButton = make<QPushButton>("stopButton", this, texts::stop());
+    keepDesktopLook(stopButton);
+    window->place(stopButton, {352, 97, 86, 21});
+    connect(stopButton, &QPushButton::clicked, this, [this] { handle(&MainWindow::stopClicked); });
+    startButton = make<QPushButton>("startButton", this, texts::start());
+    keepDesktopLook(startButton);
+    startButton->setToolTip(texts::startHint());
+    window->place(startButton, {261, 97, 86, 21});
+    connect(startButton, &QPushButton::clicked, this, [this] { handle(&MainWindow::startClicked); });
 
     buildSlotRows(*window);
 
-    Panel3 = make<Panel>("Panel3", this, Panel::Border::Bevelled, highlight());
-    window->place(Panel3, {4, 266, 621, 52}, Anchor::Stretch);
-    auto *gauges = new AnchorLayout(Panel3, 621);
-    Gauge1 = make<Gauge>("Gauge1", Panel3, red, activeCaption());
-    Gauge1->setToolTip(texts::playerGaugeHint());
-    gauges->place(Gauge1, {9, 9, 603, 13}, Anchor::Stretch);
-    Gauge2 = make<Gauge>("Gauge2", Panel3, lime, activeCaption());
-    Gauge2->setToolTip(texts::timerGaugeHint());
-    gauges->place(Gauge2, {9, 30, 603, 13}, Anchor::Stretch);
+    gaugePanel = make<Panel>("gaugePanel", this, Panel::Border::Bevelled, highlight());
+    window->place(gaugePanel, {4, 266, 621, 52}, Anchor::Stretch);
+    auto *gauges = new AnchorLayout(gaugePanel, 621);
+    playGauge = make<Gauge>("playGauge", gaugePanel, red, activeCaption());
+    playGauge->setToolTip(texts::playerGaugeHint());
+    gauges->place(playGauge, {9, 9, 603, 13}, Anchor::Stretch);
+    countdownGauge = make<Gauge>("countdownGauge", gaugePanel, lime, activeCaption());
+    countdownGauge->setToolTip(texts::timerGaugeHint());
+    gauges->place(countdownGauge, {9, 30, 603, 13}, Anchor::Stretch);
 
-    Panel4 = make<Panel>("Panel4", this, Panel::Border::Bevelled, highlight());
-    window->place(Panel4, {3, 323, 622, 37}, Anchor::Stretch);
-    auto *options = new AnchorLayout(Panel4, 622);
+    optionsPanel = make<Panel>("optionsPanel", this, Panel::Border::Bevelled, highlight());
+    window->place(optionsPanel, {3, 323, 622, 37}, Anchor::Stretch);
+    auto *options = new AnchorLayout(optionsPanel, 622);
     const QFont optionFont = arial(15, {.bold = true, .underline = true});
-    Lgvp = makeLabel("Lgvp", Panel4, texts::muteInPausesDesigned(), optionFont, teal);
-    options->place(Lgvp, {56, 8, 343, 18}, Anchor::FollowRight);
-    Label4 = makeLabel("Label4", Panel4, texts::displayOn(), optionFont, teal);
-    options->place(Label4, {442, 9, 161, 18}, Anchor::FollowRight);
-    CheckBox1 = make<QCheckBox>("CheckBox1", Panel4);
-    CheckBox1->setFont(designFont(FontFamily::SansSerif, 16, {.bold = true, .underline = true}));
-    keepDesktopLook(CheckBox1);
-    setTextColour(CheckBox1, red);
-    CheckBox1->setChecked(true);
-    CheckBox1->setCursor(Qt::PointingHandCursor);
-    CheckBox1->setToolTip(texts::muteBoxHint());
-    options->place(CheckBox1, {31, 11, 21, 17}, Anchor::FollowRight);
-    CheckBox2 = make<QCheckBox>("CheckBox2", Panel4, texts::checkBoxIn());
-    keepDesktopLook(CheckBox2);
-    CheckBox2->setCursor(Qt::PointingHandCursor);
-    options->place(CheckBox2, {418, 11, 17, 17}, Anchor::FollowRight);
-    connect(CheckBox1, &QCheckBox::clicked, this, [this] { handle(&TForm1::CheckBox1Click); });
-    connect(CheckBox2, &QCheckBox::clicked, this, [this] { handle(&TForm1::CheckBox2Click); });
+    muteOptionLabel = makeLabel("muteOptionLabel", optionsPanel, texts::muteInPausesDesigned(), optionFont, teal);
+    options->place(muteOptionLabel, {56, 8, 343, 18}, Anchor::FollowRight);
+    delayDisplayLabel = makeLabel("delayDisplayLabel", optionsPanel, texts::displayOn(), optionFont, teal);
+    options->place(delayDisplayLabel, {442, 9, 161, 18}, Anchor::FollowRight);
+    muteInPausesBox = make<QCheckBox>("muteInPausesBox", optionsPanel);
+    muteInPausesBox->setFont(designFont(FontFamily::SansSerif, 16, {.bold = true, .underline = true}));
+    keepDesktopLook(muteInPausesBox);
+    setTextColour(muteInPausesBox, red);
+    muteInPausesBox->setCursor(Qt::PointingHandCursor);
+    muteInPausesBox->setToolTip(texts::muteBoxHint());
+    options->place(muteInPausesBox, {31, 11, 21, 17}, Anchor::FollowRight);
+    hideDelayBox = make<QCheckBox>("hideDelayBox", optionsPanel, texts::checkBoxIn());
+    keepDesktopLook(hideDelayBox);
+    hideDelayBox->setCursor(Qt::PointingHandCursor);
+    options->place(hideDelayBox, {418, 11, 17, 17}, Anchor::FollowRight);
+    connect(muteInPausesBox, &QCheckBox::clicked, this, [this] { handle(&MainWindow::muteOptionToggled); });
+    connect(hideDelayBox, &QCheckBox::clicked, this, [this] { handle(&MainWindow::delayDisplayOptionToggled); });
 
     // The banner panel comes after "Play" and so covers it.
-    Panel5 = make<Panel>("Panel5", this, Panel::Border::Single, blue);
-    window->place(Panel5, {260, 5, 366, 55}, Anchor::Stretch);
-    Image1 = make<QLabel>("Image1", Panel5);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/banner.png")));
-    Image1->setScaledContents(true);
-    Image1->setCursor(Qt::PointingHandCursor);
-    Image1->setToolTip(texts::bannerHint());
-    (new AnchorLayout(Panel5, 366))->place(Image1, {1, 1, 364, 53}, Anchor::Stretch);
+    bannerPanel = make<Panel>("bannerPanel", this, Panel::Border::Single, blue);
+    window->place(bannerPanel, {260, 5, 366, 55}, Anchor::Stretch);
+    banner = make<QLabel>("banner", bannerPanel);
+    banner->setPixmap(QPixmap(QStringLiteral(":/pictures/banner.png")));
+    banner->setScaledContents(true);
+    banner->setCursor(Qt::PointingHandCursor);
+    banner->setToolTip(texts::bannerHint());
+    (new AnchorLayout(bannerPanel, 366))->place(banner, {1, 1, 364, 53}, Anchor::Stretch);
 
     // The about panel lies above everything else while it is shown.
-    Panel6 = make<Panel>("Panel6", this, Panel::Border::Bevelled, QApplication::palette().color(QPalette::Window));
-    window->place(Panel6, {123, 100, 440, 139});
-    Panel6->hide();
-    Label7 = makeLabel("Label7", Panel6, texts::aboutTitle(), sansSerif(16, {.bold = true}));
-    Label7->setGeometry(36, 11, 169, 20);
-    Label8 = makeLabel("Label8", Panel6, texts::aboutAuthors(), sansSerif(11));
-    Label8->setGeometry(34, 44, 335, 13);
-    Label9 = makeLabel("Label9", Panel6, texts::aboutRights(), sansSerif(11));
-    Label9->setGeometry(35, 64, 146, 13);
-    Panel7 = make<Panel>("Panel7", Panel6, Panel::Border::Bevelled, QApplication::palette().color(QPalette::Window));
-    Panel7->setGeometry(15, 99, 409, 28);
+    aboutPanel = make<Panel>("aboutPanel", this, Panel::Border::Bevelled, QApplication::palette().color(QPalette::Window));
+    window->place(aboutPanel, {123, 100, 440, 139});
+    aboutPanel->hide();
+    aboutTitleLabel = makeLabel("aboutTitleLabel", aboutPanel, texts::aboutTitle(), sansSerif(16, {.bold = true}));
+    aboutTitleLabel->setGeometry(36, 11, 169, 20);
+    aboutAuthorsLabel = makeLabel("aboutAuthorsLabel", aboutPanel, texts::aboutAuthors(), sansSerif(11));
+    aboutAuthorsLabel->setGeometry(34, 44, 335, 13);
+    aboutRightsLabel = makeLabel("aboutRightsLabel", aboutPanel, texts::aboutRights(), sansSerif(11));
+    aboutRightsLabel->setGeometry(35, 64, 146, 13);
+    aboutLinksPanel = make<Panel>("aboutLinksPanel", aboutPanel, Panel::Border::Bevelled, QApplication::palette().color(QPalette::Window));
+    aboutLinksPanel->setGeometry(15, 99, 409, 28);
     const QFont linkFont = sansSerif(13, {.underline = true});
-    Label10 = makeLabel("Label10", Panel7, texts::aboutWeb(), linkFont, blue);
-    Label10->setGeometry(26, 7, 192, 16);
-    Label2 = makeLabel("Label2", Panel7, texts::aboutMail(), linkFont, blue);
-    Label2->setGeometry(248, 7, 137, 16);
+    webAddressLabel = makeLabel("webAddressLabel", aboutLinksPanel, texts::aboutWeb(), linkFont, blue);
+    webAddressLabel->setGeometry(26, 7, 192, 16);
+    mailAddressLabel = makeLabel("mailAddressLabel", aboutLinksPanel, texts::aboutMail(), linkFont, blue);
+    mailAddressLabel->setGeometry(248, 7, 137, 16);
 }
 
-void TForm1::buildSlotRows(AnchorLayout &window)
+void MainWindow::buildSlotRows(AnchorLayout &window)
 {
-    Button4 = make<QPushButton>("Button4", this, texts::next());
-    keepDesktopLook(Button4);
-    Button4->setToolTip(texts::nextHint());
-    connect(Button4, &QPushButton::clicked, this, [this] { handle(&TForm1::Button4Click); });
+    nextButton = make<QPushButton>("nextButton", this, texts::next());
+    keepDesktopLook(nextButton);
+    nextButton->setToolTip(texts::nextHint());
+    connect(nextButton, &QPushButton::clicked, this, [this] { handle(&MainWindow::nextClicked); });
 
     const QFont nameFont = arial(13);
-    for (int i = 0; i < SlotCount; ++i) {
+    for (int i = 0; i < slotCount; ++i) {
         auto *name = new NameField(texts::placeholder(), this);
-        EF[i] = name;
-        EF[i]->setObjectName(numbered("EF", i));
-        EF[i]->setFont(nameFont);
-        colourise(EF[i], navy, yellow);
-        window.place(EF[i], {261, slotRowTop(i), i == 0 ? 270 : 271, slotRowHeight}, Anchor::Stretch);
-        connect(name, &NameField::doubleClicked, this, [this, name] { handle([this, name] { EF1DblClick(name); }); });
+        slotFileFields[i] = name;
+        slotFileFields[i]->setObjectName(numbered("slotFileField", i));
+        slotFileFields[i]->setFont(nameFont);
+        colourise(slotFileFields[i], navy, yellow);
+        window.place(slotFileFields[i], {261, slotRowTop(i), i == 0 ? 270 : 271, slotRowHeight}, Anchor::Stretch);
+        connect(name, &NameField::doubleClicked, this, [this, name] { handle([this, name] { slotFileDoubleClicked(name); }); });
     }
-    window.place(Button4, {443, 97, 86, 21});
-    SEv = makeSpinColumn(window, {"SEv", 8, 4, texts::levelHint(), 572, 33});
-    SB1 = make<QScrollBar>("SB1", this, Qt::Vertical);
-    keepDesktopLook(SB1);
-    SB1->setRange(0, 100);
-    SB1->setSingleStep(1);
-    SB1->setPageStep(1);
-    SB1->setFocusPolicy(Qt::StrongFocus);
-    window.place(SB1, {609, 96, 16, 163}, Anchor::FollowRight);
-    ET = makeSpinColumn(window, {"ET", 60, 6, texts::pauseHint(), 533, 38});
+    window.place(nextButton, {443, 97, 86, 21});
+    slotLevelFields = makeSpinColumn(window, {"slotLevelField", RingSetup::maxLevel, texts::levelHint(), 572, 33});
+    valueAdjuster = make<QScrollBar>("valueAdjuster", this, Qt::Vertical);
+    keepDesktopLook(valueAdjuster);
+    valueAdjuster->setRange(0, 100);
+    valueAdjuster->setSingleStep(1);
+    valueAdjuster->setPageStep(1);
+    valueAdjuster->setFocusPolicy(Qt::StrongFocus);
+    window.place(valueAdjuster, {609, 96, 16, 163}, Anchor::FollowRight);
+    slotPauseFields = makeSpinColumn(window, {"slotPauseField", RingSetup::maxPauseMinutes, texts::pauseHint(), 533, 38});
 }
 
-std::array<SpinField *, TForm1::SlotCount> TForm1::makeSpinColumn(AnchorLayout &window, const SpinColumn &column)
+std::array<SpinField *, MainWindow::slotCount> MainWindow::makeSpinColumn(AnchorLayout &window, const SpinColumn &column)
 {
-    std::array<SpinField *, SlotCount> fields;
-    for (int i = 0; i < SlotCount; ++i) {
-        fields[i] = new SpinField(column.maximum, column.value, 2, this);
+    std::array<SpinField *, slotCount> fields;
+    for (int i = 0; i < slotCount; ++i) {
+        fields[i] = new SpinField(column.maximum, 0, 2, this);
         fields[i]->setObjectName(numbered(column.stem, i));
         fields[i]->setFont(sansSerif(11));
         colouriseSpinField(fields[i], navy);
@@ -343,27 +341,27 @@ std::array<SpinField *, TForm1::SlotCount> TForm1::makeSpinColumn(AnchorLayout &
     return fields;
 }
 
-void TForm1::setTabOrder()
+void MainWindow::setTabOrder()
 {
-    QList<QWidget *> order = {DriveComboBox1, DirectoryListBox1, FileListBox1, Button1, Button2, Button3, Button4};
-    for (int i = 0; i < SlotCount; ++i)
-        order << EF[i] << ET[i] << SEv[i];
-    order << SB1 << SEzad << CheckBox1 << CheckBox2;
+    QList<QWidget *> order = {driveBox, folderList, fileList, playButton, stopButton, startButton, nextButton};
+    for (int i = 0; i < slotCount; ++i)
+        order << slotFileFields[i] << slotPauseFields[i] << slotLevelFields[i];
+    order << valueAdjuster << startDelayField << muteInPausesBox << hideDelayBox;
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
-void TForm1::handle(void (TForm1::*handler)())
+void MainWindow::handle(void (MainWindow::*handler)())
 {
-    runHandler(m_services.messages, [&] { (this->*handler)(); });
+    runHandler(m_messages, [&] { (this->*handler)(); });
 }
 
-void TForm1::handle(const std::function<void()> &handler)
+void MainWindow::handle(const std::function<void()> &handler)
 {
-    runHandler(m_services.messages, handler);
+    runHandler(m_messages, handler);
 }
 
-void TForm1::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Activation happens once, when the window is first shown, whether or
@@ -372,17 +370,17 @@ void TForm1::showEvent(QShowEvent *event)
     if (!m_activated) {
         m_activated = true;
         QTimer::singleShot(0, this, [this] {
-            handle(&TForm1::FormActivate);
+            handle(&MainWindow::activate);
             emit activated();
         });
     }
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     bool closed = false;
-    runHandler(m_services.messages, [&] {
-        FormClose();
+    runHandler(m_messages, [&] {
+        runCloseSteps();
         closed = true;
     });
     if (closed)
@@ -391,12 +389,12 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-void TForm1::CheckBox1Click()
+void MainWindow::muteOptionToggled()
 {
-    setLabelText(Lgvp, CheckBox1->isChecked() ? texts::muteInPauses() : texts::keepSoundInPauses());
+    setLabelText(muteOptionLabel, muteInPausesBox->isChecked() ? texts::muteInPauses() : texts::keepSoundInPauses());
 }
 
-void TForm1::CheckBox2Click()
+void MainWindow::delayDisplayOptionToggled()
 {
-    setLabelText(Label4, CheckBox2->isChecked() ? texts::displayOff() : texts::displayOn());
+    setLabelText(delayDisplayLabel, hideDelayBox->isChecked() ? texts::displayOff() : texts::displayOn());
 }

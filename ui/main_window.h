@@ -1,17 +1,17 @@
 #pragma once
 
-#include "platform/services.h"
-#include "playback/run.h"
-#include "playback/run_inputs.h"
+#include "app/ring_setup.h"
 
 #include <QWidget>
 #include <array>
 #include <functional>
 
 class AnchorLayout;
+class DesktopOpener;
 class DragTracker;
 class FileBrowser;
 class Gauge;
+class Messages;
 class Panel;
 class QCheckBox;
 class QComboBox;
@@ -20,99 +20,27 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
+class Run;
 class SpinField;
 
-// The program's only window. Its controls hold all user data: the six slots,
-// the start delay and the two option boxes, which the run reads through
-// RunInputs. Handler bodies live in files named by their concern; the rules
-// they ask and the run they drive live below, in app/ and playback/.
-class TForm1 : public QWidget, private RunInputs {
+// The program's only window, a view of the ring's set-up: its fields show the
+// set-up and every edit goes straight into it; its buttons drive the run and
+// its labels and gauges show what the run reports. Handler bodies live in
+// files named by their concern; the set-up, the run and the rules they keep
+// live below, in app/ and playback/.
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int SlotCount = 6;
+    MainWindow(Messages &messages, DesktopOpener &desktop, RingSetup &setup, Run &run, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
-    explicit TForm1(Services services, QWidget *parent = nullptr);
-    ~TForm1() override;
-
-    // Program-wide state.
-    QString StartDir;
-    QString AttachedField; // the spin field the adjuster moves, by name
-
-    // Controls, in the order they are stacked (later ones lie above).
-    QComboBox *DriveComboBox1;
-    QListWidget *DirectoryListBox1;
-    QListWidget *FileListBox1;
-    QPushButton *Button1;
-    Panel *Panel1;
-    QLabel *Label3;
-    QLabel *StaticText1;
-    SpinField *SEzad;
-    Panel *Panel2;
-    QLabel *Label1;
-    QPushButton *Button2;
-    QPushButton *Button3;
-    std::array<QLineEdit *, SlotCount> EF;
-    QPushButton *Button4;
-    std::array<SpinField *, SlotCount> SEv;
-    QScrollBar *SB1;
-    std::array<SpinField *, SlotCount> ET;
-    Panel *Panel3;
-    Gauge *Gauge1;
-    Gauge *Gauge2;
-    Panel *Panel4;
-    QLabel *Lgvp;
-    QLabel *Label4;
-    QCheckBox *CheckBox1;
-    QCheckBox *CheckBox2;
-    Panel *Panel5;
-    QLabel *Image1;
-    Panel *Panel6;
-    QLabel *Label7;
-    QLabel *Label8;
-    QLabel *Label9;
-    Panel *Panel7;
-    QLabel *Label10;
-    QLabel *Label2;
-    FileBrowser *FileBrowser1;
-
-    // The run the buttons drive; a caller other than the window (a test,
-    // the session bus) drives it the same way.
-    Run &run() { return m_run; }
-
-    // Handlers.
-    void FormActivate();
-    void FormClose();
     // The desktop ends the program (log-out, shutdown, a signal): the close
     // steps run unless a close has already run them, and cannot be refused.
-    void FormEndSession();
+    void endSession();
     // The session manager asks for the set-up to be kept: before a log-out
     // the user may still cancel, or for a plain "save session". It is saved
     // and the program runs on; no box may keep the desktop waiting.
-    void FormSaveSession();
-    void LoadSettings();
-    void SaveSettings();
-    void CheckBox1Click();
-    void CheckBox2Click();
-    void Button4Click();
-    void RotateSlots();
-    // Run control.
-    void Button3Click();
-    void Button2Click();
-    // Playing a file.
-    void Button1Click();
-    void EF1DblClick(QLineEdit *field);
-    void EF1MouseDown(QLineEdit *sender, const QPoint &globalPos);
-    bool EF1DragOver(const QObject *source) const;
-    void EF1DragDrop(QLineEdit *sender, QObject *source);
-    void ET1MouseUp(SpinField *sender);
-    void SEv1MouseUp(SpinField *sender);
-    void SB1Change();
-    void Help21Click();
-    void Image1MouseUp();
-    void Image1MouseMove();
-    void FormMouseMove();
-    void Label10Click();
-    void Label2Click();
+    void saveSession();
 
 signals:
     // Activation is over: the set-up is loaded, or why not has been shown.
@@ -123,41 +51,108 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static constexpr int slotCount = RingSetup::slotCount;
+
     void buildControls();
     void buildSlotRows(AnchorLayout &window);
     // A column of six spin fields, one a slot row.
     struct SpinColumn {
         const char *stem;
         int maximum;
-        int value;
         QString hint;
         int left;
         int width;
     };
-    std::array<SpinField *, SlotCount> makeSpinColumn(AnchorLayout &window, const SpinColumn &column);
+    std::array<SpinField *, slotCount> makeSpinColumn(AnchorLayout &window, const SpinColumn &column);
     void setTabOrder();
+    void nameControlsForScreenReaders();
     void connectDragAndDrop();
     void connectValueAdjuster();
     void connectHelpBanner();
+    // The fields show the set-up and write every edit into it.
+    void connectSetup();
     // The window shows what the run reports.
     void connectRun();
-    QStringList slotFiles() const override;
-    QString firstFile() const override;
-    Pause firstPause() const override;
-    int firstLevel() const override;
-    qint64 startDelayHours() const override;
-    bool muteInPauses() const override;
-    bool delayDisplayHidden() const override;
     void attachAdjuster(SpinField *field, int largeStep, const QString &hint);
     // Runs a handler at its edge: a platform failure shows the error box.
-    void handle(void (TForm1::*handler)());
+    void handle(void (MainWindow::*handler)());
     void handle(const std::function<void()> &handler);
 
-    Services m_services;
+    // Handlers.
+    void activate();
+    void runCloseSteps();
+    void loadSettings();
+    void saveSettings();
+    void muteOptionToggled();
+    void delayDisplayOptionToggled();
+    void startClicked();
+    void stopClicked();
+    void nextClicked();
+    void playClicked();
+    void slotFileDoubleClicked(QLineEdit *field);
+    void slotFilePressed(QLineEdit *sender, const QPoint &globalPos);
+    bool acceptsDropFrom(const QObject *source) const;
+    void dropOnSlot(int slot, QObject *source);
+    void pauseFieldReleased(SpinField *sender);
+    void levelFieldReleased(SpinField *sender);
+    void adjusterMoved();
+    void bannerClicked();
+    void bannerReleased();
+    void pointerOverBanner();
+    void pointerOverWindow();
+    void webAddressClicked();
+    void mailAddressClicked();
+
+    Messages &m_messages;
+    DesktopOpener &m_desktop;
+    RingSetup &m_setup;
+    Run &m_run;
+    // Fixed when the window is first shown; the file browser moves the
+    // working directory.
+    QString m_startDir;
     bool m_activated = false;
     bool m_closed = false;
+    // Set while an edit of a field is written into the set-up, whose echo
+    // must not write the field over again.
+    bool m_writingSetup = false;
     DragTracker *m_drag = nullptr;
-    Run m_run;
+
+    // Controls, in the order they are stacked (later ones lie above).
+    QComboBox *driveBox;
+    QListWidget *folderList;
+    QListWidget *fileList;
+    QPushButton *playButton;
+    Panel *statusPanel;
+    QLabel *runStatusLabel;
+    QLabel *startAfterLabel;
+    SpinField *startDelayField;
+    Panel *pauseCountdownPanel;
+    QLabel *pauseCountdownLabel;
+    QPushButton *stopButton;
+    QPushButton *startButton;
+    std::array<QLineEdit *, slotCount> slotFileFields;
+    QPushButton *nextButton;
+    std::array<SpinField *, slotCount> slotLevelFields;
+    QScrollBar *valueAdjuster;
+    std::array<SpinField *, slotCount> slotPauseFields;
+    Panel *gaugePanel;
+    Gauge *playGauge;
+    Gauge *countdownGauge;
+    Panel *optionsPanel;
+    QLabel *muteOptionLabel;
+    QLabel *delayDisplayLabel;
+    QCheckBox *muteInPausesBox;
+    QCheckBox *hideDelayBox;
+    Panel *bannerPanel;
+    QLabel *banner;
+    Panel *aboutPanel;
+    QLabel *aboutTitleLabel;
+    QLabel *aboutAuthorsLabel;
+    QLabel *aboutRightsLabel;
+    Panel *aboutLinksPanel;
+    QLabel *webAddressLabel;
+    QLabel *mailAddressLabel;
+    FileBrowser *fileBrowser;
 };
 
 // Labels size themselves to their text, keeping their left and top edges.

@@ -2,16 +2,17 @@
 // slot's name; the run plays it and watches its progress.
 #include "ui/main_window.h"
 
+#include "playback/run.h"
 #include "ui/file_browser.h"
 
 #include <QLineEdit>
 
-void TForm1::Button1Click()
+void MainWindow::playClicked()
 {
-    m_run.play(FileBrowser1->fileName());
+    m_run.play(fileBrowser->fileName());
 }
 
-void TForm1::EF1DblClick(QLineEdit *field)
+void MainWindow::slotFileDoubleClicked(QLineEdit *field)
 {
     m_run.play(field->text());
 }

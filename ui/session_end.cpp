@@ -11,21 +11,21 @@ namespace {
 // The window whose close steps are still owed if the process ends now. Qt
 // ends the program with exit(1) when the X server goes away first (a log-out
 // that no session manager announces), past the event loop and aboutToQuit.
-TForm1 *owedWindow = nullptr;
+MainWindow *owedWindow = nullptr;
 
 void endSessionOfOwedWindow()
 {
     if (owedWindow)
-        owedWindow->FormEndSession();
+        owedWindow->endSession();
 }
 
 } // namespace
 
-SessionEnd::SessionEnd(QGuiApplication &application, TForm1 &window) : m_requests(application)
+SessionEnd::SessionEnd(QGuiApplication &application, MainWindow &window) : m_requests(application)
 {
     QObject::connect(&m_requests, &EndRequests::requested, &application, [] { QCoreApplication::exit(0); });
-    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, &TForm1::FormSaveSession);
-    QObject::connect(&application, &QCoreApplication::aboutToQuit, &window, &TForm1::FormEndSession);
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &window, &MainWindow::saveSession);
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &window, &MainWindow::endSession);
     Q_ASSERT(!owedWindow);
     owedWindow = &window;
     static const bool registered = std::atexit(endSessionOfOwedWindow) == 0;

@@ -3,7 +3,7 @@
 #include "platform/end_requests.h"
 
 class QGuiApplication;
-class TForm1;
+class MainWindow;
 
 // However the desktop ends the program, the window's close steps run: a
 // signal or the session manager ends the event loop (and any box's) at once,
@@ -14,7 +14,7 @@ class TForm1;
 // time.
 class SessionEnd {
 public:
-    SessionEnd(QGuiApplication &application, TForm1 &window);
+    SessionEnd(QGuiApplication &application, MainWindow &window);
     ~SessionEnd();
     SessionEnd(const SessionEnd &) = delete;
     SessionEnd &operator=(const SessionEnd &) = delete;

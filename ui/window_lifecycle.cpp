@@ -4,6 +4,7 @@
 
 #include "app/instance_marker.h"
 #include "platform/platform_error.h"
+#include "playback/run.h"
 #include "playback/run_log.h"
 
 #include <QDebug>
@@ -27,46 +28,46 @@ void withoutBox(const std::function<void()> &step)
 
 } // namespace
 
-void TForm1::FormActivate()
+void MainWindow::activate()
 {
     // Fixed before anything can change the working directory: the file
     // browser moves it whenever the user picks another folder.
-    StartDir = QDir::currentPath();
+    m_startDir = QDir::currentPath();
     // A marker that cannot be made (a read-only start directory) is reported,
     // but the set-up is loaded all the same: the close saves the fields, and
     // would otherwise write the designed defaults over the user's file.
-    handle([this] { createMarker(StartDir); });
-    LoadSettings();
+    handle([this] { createMarker(m_startDir); });
+    loadSettings();
 }
 
-void TForm1::FormClose()
+void MainWindow::runCloseSteps()
 {
     // Closed before its first activation, the window has no start directory
     // yet: no marker of its own to remove and no settings it loaded to keep.
-    if (StartDir.isEmpty())
+    if (m_startDir.isEmpty())
         return;
-    deleteMarker(StartDir);
+    deleteMarker(m_startDir);
     // Whether or not the save lets the window close.
     m_run.end();
     // A failed save abandons the close: the window stays open.
-    SaveSettings();
+    saveSettings();
     runLog::write(runLog::close());
     m_closed = true;
 }
 
-void TForm1::FormEndSession()
+void MainWindow::endSession()
 {
     if (m_closed)
         return;
     // Nothing may keep the program now.
-    withoutBox([this] { FormClose(); });
+    withoutBox([this] { runCloseSteps(); });
 }
 
-void TForm1::FormSaveSession()
+void MainWindow::saveSession()
 {
     // Before its first activation the window has no set-up of its own; after
     // its close the close has saved it.
-    if (StartDir.isEmpty() || m_closed)
+    if (m_startDir.isEmpty() || m_closed)
         return;
-    withoutBox([this] { SaveSettings(); });
+    withoutBox([this] { saveSettings(); });
 }

@@ -48,7 +48,7 @@ const std::string boxTitle = "velmora";
 // Middles of the controls in the window's designed layout.
 constexpr VirtualDisplay::Point startButton{261 + 43, 97 + 10};
 constexpr VirtualDisplay::Point stopButton{352 + 43, 97 + 10};
-// The box's indicator sits at its left end, inside Panel4 at 3,323.
+// The box's indicator sits at its left end, inside optionsPanel at 3,323.
 constexpr VirtualDisplay::Point muteBox{3 + 31 + 7, 323 + 11 + 8};
 constexpr VirtualDisplay::Point banner{260 + 183, 5 + 27};
 

@@ -50,7 +50,7 @@ struct RealRun : testing::Test, RealWindow {
     // the window asked.
     void readSoon(std::vector<ChannelLevels> &into)
     {
-        QTimer::singleShot(200ms, &form, [&] { into.push_back(volume.read().value_or(ChannelLevels{1, 1})); });
+        QTimer::singleShot(200ms, &window, [&] { into.push_back(volume.read().value_or(ChannelLevels{1, 1})); });
     }
 
     QString tone(const QString &name, double seconds)
@@ -63,15 +63,15 @@ struct RealRun : testing::Test, RealWindow {
 
 TEST_F(RealRun, AListenedFileReachesItsEndAndTheGaugeClimbsOnTheWay)
 {
-    form.run().play(tone("short.wav", 0.6));
+    run.play(tone("short.wav", 0.6));
     int highest = 0;
     ASSERT_TRUE(waitUntil([&] {
-        highest = std::max(highest, form.Gauge1->progress());
-        return !form.run().playbackPoll().isRunning();
+        highest = std::max(highest, ui().playGauge->progress());
+        return !run.playbackPoll().isRunning();
     }, 10s));
     EXPECT_GT(highest, 0);
-    EXPECT_EQ(form.Gauge1->progress(), 0);
-    EXPECT_TRUE(form.run().watchedFile().isEmpty());
+    EXPECT_EQ(ui().playGauge->progress(), 0);
+    EXPECT_TRUE(run.watchedFile().isEmpty());
     EXPECT_FALSE(sound.mediaControl.isOpen());
     EXPECT_TRUE(messages.shown.isEmpty());
 }
@@ -80,12 +80,12 @@ TEST_F(RealRun, ThePlayingSoundIsOnTheOutputAtItsLevelAndStopSilencesItAtOnce)
 {
     volume.set({levelToChannel(6), levelToChannel(6)});
     recorder.start();
-    form.run().play(tone("long.wav", 5));
+    run.play(tone("long.wav", 5));
     // The file opens on the media's own thread: the second and a half of
     // sound counts from when it plays.
     ASSERT_TRUE(waitUntil([&] { return sound.mediaControl.position() > 0; }, 10s));
     QTest::qWait(1500);
-    form.Button2->click();
+    ui().stopButton->click();
     const auto stoppedAt = recorder.elapsed();
     QTest::qWait(700);
     recorder.stop();
@@ -100,36 +100,36 @@ TEST_F(RealRun, ThePlayingSoundIsOnTheOutputAtItsLevelAndStopSilencesItAtOnce)
 
 TEST_F(RealRun, ARunPlaysTheRingInOrderAtEachSlotsLevelWithSilenceBetween)
 {
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
-        form.EF[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
-        form.ET[i]->setValue(0);
-        form.SEv[i]->setValue(i + 3);
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
+        ui().slotFileFields[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
+        ui().slotPauseFields[i]->setValue(0);
+        ui().slotLevelFields[i]->setValue(i + 3);
     }
-    form.SEzad->setValue(0);
-    form.CheckBox1->setChecked(false);
+    ui().startDelayField->setValue(0);
+    ui().muteInPausesBox->setChecked(false);
     volume.set({20000, 20000});
 
     recorder.start();
-    form.Button3->click();
+    ui().startButton->click();
     int plays = 0;
     bool wasPlaying = false;
     std::vector<ChannelLevels> inPauses;
     ASSERT_TRUE(waitUntil([&] {
-        const bool playing = form.run().playbackPoll().isRunning();
+        const bool playing = run.playbackPoll().isRunning();
         if (wasPlaying && !playing) {
             ++plays;
             readSoon(inPauses);
         }
         wasPlaying = playing;
-        return plays == TForm1::SlotCount;
+        return plays == RingSetup::slotCount;
     }, 60s));
-    form.Button2->click();
+    ui().stopButton->click();
     QTest::qWait(300);
     recorder.stop();
 
     const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
-    ASSERT_EQ(heard.size(), std::size_t(TForm1::SlotCount));
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
+    ASSERT_EQ(heard.size(), std::size_t(RingSetup::slotCount));
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
         EXPECT_TRUE(heardNear(heard[i].left, heardAtLevel(i + 3))) << "play " << i + 1 << ": " << heard[i].left;
         if (i > 0) {
             EXPECT_GE(heard[i].begin - heard[i - 1].end, 500ms) << "silence before play " << i + 1;
@@ -137,51 +137,51 @@ TEST_F(RealRun, ARunPlaysTheRingInOrderAtEachSlotsLevelWithSilenceBetween)
     }
     for (const ChannelLevels &level : inPauses)
         EXPECT_EQ(level, (ChannelLevels{20000, 20000})) << "the user's own level in the pauses";
-    EXPECT_EQ(form.EF[0]->text(), startDir.file("slot1.wav")) << "six rotations bring slot 1 back";
+    EXPECT_EQ(ui().slotFileFields[0]->text(), startDir.file("slot1.wav")) << "six rotations bring slot 1 back";
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
 TEST_F(RealRun, WithMuteInPausesTheOutputIsSilentBetweenPlays)
 {
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
-        form.EF[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.3));
-        form.ET[i]->setValue(0);
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
+        ui().slotFileFields[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.3));
+        ui().slotPauseFields[i]->setValue(0);
     }
-    form.SEzad->setValue(0);
+    ui().startDelayField->setValue(0);
     volume.set({20000, 20000});
-    form.Button3->click();
+    ui().startButton->click();
     EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{0, 0}; }, 1s)) << "silent from the start";
-    ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return run.playbackPoll().isRunning(); }, 10s));
     EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{32767, 32767}; }, 300ms));
-    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s));
+    ASSERT_TRUE(waitUntil([&] { return !run.playbackPoll().isRunning(); }, 10s));
     EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{0, 0}; }, 300ms));
-    form.Button2->click();
+    ui().stopButton->click();
 }
 
 TEST_F(RealRun, AMutedOutputPlaysTheSlotsAndIsMutedAtItsOwnLevelInThePauses)
 {
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
-        form.EF[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
-        form.ET[i]->setValue(0);
-        form.SEv[i]->setValue(5);
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
+        ui().slotFileFields[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
+        ui().slotPauseFields[i]->setValue(0);
+        ui().slotLevelFields[i]->setValue(5);
     }
-    form.SEzad->setValue(0);
-    form.CheckBox1->setChecked(false);
+    ui().startDelayField->setValue(0);
+    ui().muteInPausesBox->setChecked(false);
     const ChannelLevels mutedAt70{45875, 45875, true};
     volume.set(mutedAt70);
 
     recorder.start();
-    form.Button3->click();
+    ui().startButton->click();
     std::vector<ChannelLevels> whilePlaying, inPauses;
     bool wasPlaying = false;
     ASSERT_TRUE(waitUntil([&] {
-        const bool playing = form.run().playbackPoll().isRunning();
+        const bool playing = run.playbackPoll().isRunning();
         if (playing != wasPlaying)
             readSoon(playing ? whilePlaying : inPauses);
         wasPlaying = playing;
         return inPauses.size() == 2 && whilePlaying.size() == 2;
     }, 30s));
-    form.Button2->click();
+    ui().stopButton->click();
     QTest::qWait(300);
     recorder.stop();
 
@@ -221,9 +221,9 @@ TEST_F(RealRun, BadFilesGetAClearMessageAndOddNamesPlay)
     };
     for (const Case &c : cases) {
         messages = RecordingMessages();
-        runHandler(messages, [&] { form.run().play(c.path); });
+        runHandler(messages, [&] { run.play(c.path); });
         // A file the media system refuses is reported once its open has failed.
-        EXPECT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s)) << c.path.toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !run.playbackPoll().isRunning(); }, 10s)) << c.path.toStdString();
         if (c.plays) {
             EXPECT_TRUE(messages.shown.isEmpty()) << c.path.toStdString() << ": " << messages.shown.join('|').toStdString();
         } else {
@@ -247,35 +247,34 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     RealWindow real;
     auto &startDir = real.startDir;
     auto &volume = real.volume;
-    auto &form = real.form;
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
         const QString path = startDir.file(QStringLiteral("slot%1.wav").arg(i + 1));
         writeToneWav(path, 1.0, 440);
-        form.EF[i]->setText(path);
-        form.ET[i]->setValue(0);
-        form.SEv[i]->setValue(5);
+        real.ui().slotFileFields[i]->setText(path);
+        real.ui().slotPauseFields[i]->setValue(0);
+        real.ui().slotLevelFields[i]->setValue(5);
     }
-    form.SEzad->setValue(0);
-    form.Button3->click();
-    ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning(); }, 20s));
+    real.ui().startDelayField->setValue(0);
+    real.ui().startButton->click();
+    ASSERT_TRUE(waitUntil([&] { return real.run.playbackPoll().isRunning(); }, 20s));
 
     server.stop();
-    const QString beforeLoss = form.EF[0]->text();
+    const QString beforeLoss = real.ui().slotFileFields[0]->text();
     // Without a server the run goes on or halts with a message; either way
     // the window keeps answering and the slots move on.
-    ASSERT_TRUE(waitUntil([&] { return form.EF[0]->text() != beforeLoss || !form.run().playbackPoll().isRunning(); }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return real.ui().slotFileFields[0]->text() != beforeLoss || !real.run.playbackPoll().isRunning(); }, 30s));
     QTest::qWait(3000);
 
     const CommandResult restarted = server.start();
     ASSERT_EQ(restarted.status, 0) << restarted.output;
     MonitorRecorder recorder;
     recorder.start();
-    if (!form.run().pauseCountdown().isRunning() && !form.run().playbackPoll().isRunning())
-        form.Button3->click(); // halted while the server was gone: start again
-    ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning() && volume.read() == ChannelLevels{40959, 40959}; }, 30s));
-    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 30s));
+    if (!real.run.pauseCountdown().isRunning() && !real.run.playbackPoll().isRunning())
+        real.ui().startButton->click(); // halted while the server was gone: start again
+    ASSERT_TRUE(waitUntil([&] { return real.run.playbackPoll().isRunning() && volume.read() == ChannelLevels{40959, 40959}; }, 30s));
+    ASSERT_TRUE(waitUntil([&] { return !real.run.playbackPoll().isRunning(); }, 30s));
     recorder.stop();
-    form.Button2->click();
+    real.ui().stopButton->click();
 
     const auto heard = MonitorRecorder::stretches(recorder.levels(), monitorSilence);
     ASSERT_FALSE(heard.empty()) << "the play after the server came back is heard";

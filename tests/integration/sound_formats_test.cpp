@@ -3,6 +3,8 @@
 // the window on the real media device and heard on the default sink's
 // monitor. ffmpeg decodes each file too, as an independent judge of how long
 // it is audible.
+#include "app/settings_file.h"
+#include "app/setup_lines.h"
 #include "platform/gst_media_device.h"
 #include "platform/handler_edge.h"
 #include "platform/platform_error.h"
@@ -55,7 +57,7 @@ std::string quoted(const QString &path)
 std::optional<milliseconds> audibleSpan(const QString &path, double gain)
 {
     const CommandResult decoded =
-        run("ffmpeg -v quiet -i " + quoted(path) + " -f s16le -ac 2 -ar 44100 - 2>/dev/null");
+        ::run("ffmpeg -v quiet -i " + quoted(path) + " -f s16le -ac 2 -ar 44100 - 2>/dev/null");
     if (decoded.status != 0)
         return std::nullopt;
     const std::size_t frame = 2 * sizeof(qint16);
@@ -149,7 +151,7 @@ struct HeardFormat : testing::TestWithParam<SoundFile>, ListeningWindow {
             return QString::fromUtf8(file.name);
         const QString out = startDir.file(QString::fromUtf8(file.name));
         const std::string src = quoted(startDir.file("source.wav"));
-        const CommandResult made = run("sox -n -r 44100 -c 2 -b 16 " + src + " synth 1.5 sine 440 vol "
+        const CommandResult made = ::run("sox -n -r 44100 -c 2 -b 16 " + src + " synth 1.5 sine 440 vol "
                                        + std::to_string(amplitude) + " && src=" + src + " out=" + quoted(out)
                                        + " && " + file.make);
         EXPECT_EQ(made.status, 0) << made.output;
@@ -172,10 +174,10 @@ TEST_P(HeardFormat, PlaysToItsEndAtTheLevelSet)
 
     volume.set({levelToChannel(level), levelToChannel(level)});
     recorder.start();
-    form.EF[0]->setText(path);
-    runHandler(messages, [&] { form.EF1DblClick(form.EF[0]); });
+    ui().slotFileFields[0]->setText(path);
+    QTest::mouseDClick(ui().slotFileFields[0], Qt::LeftButton);
     ASSERT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, *expected + 20s));
+    ASSERT_TRUE(waitUntil([&] { return !run.playbackPoll().isRunning(); }, *expected + 20s));
     QTest::qWait(300);
     recorder.stop();
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
@@ -309,7 +311,7 @@ TEST_F(Heard, TheFirstAndLastTenthOfASecondAreHeardAsGStreamersOwnPlayerPlaysThe
     // A tenth of a second on the left alone, a quiet second on both, and a
     // tenth on the right alone: each edge is told apart by its channel.
     const QString path = startDir.file("edges.wav");
-    const CommandResult made = run(
+    const CommandResult made = ::run(
         "cd " + quoted(startDir.path())
         + " && sox -n -r 44100 -c 2 -b 16 start.wav synth 0.1 sine 1000 vol 0.5 remix 1 0"
           " && sox -n -r 44100 -c 2 -b 16 middle.wav synth 1 sine 440 vol 0.05"
@@ -320,7 +322,7 @@ TEST_F(Heard, TheFirstAndLastTenthOfASecondAreHeardAsGStreamersOwnPlayerPlaysThe
 
     recorder.start();
     const CommandResult reference =
-        run("gst-launch-1.0 -q playbin uri=" + quoted(QStringLiteral("file://") + path));
+        ::run("gst-launch-1.0 -q playbin uri=" + quoted(QStringLiteral("file://") + path));
     ASSERT_EQ(reference.status, 0) << reference.output;
     QTest::qWait(300);
     recorder.stop();
@@ -328,8 +330,8 @@ TEST_F(Heard, TheFirstAndLastTenthOfASecondAreHeardAsGStreamersOwnPlayerPlaysThe
 
     MonitorRecorder ours;
     ours.start();
-    runHandler(messages, [&] { form.run().play(path); });
-    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s));
+    runHandler(messages, [&] { run.play(path); });
+    ASSERT_TRUE(waitUntil([&] { return !run.playbackPoll().isRunning(); }, 10s));
     QTest::qWait(300);
     ours.stop();
     const OneSided mine = oneSided(ours.levels());
@@ -348,47 +350,46 @@ TEST_F(Heard, AFileNamedInWindows1251BytesIsListedDraggedPlayedInARunAndKept)
     // Windows-1251, as an archive made on Windows leaves it.
     const QByteArray folder = QFile::encodeName(startDir.path());
     const QByteArray bytes = folder + "/\xE7\xE2\xEE\xED\xEE\xEA.wav";
-    const CommandResult made = run("sox -n -r 44100 -c 2 -b 16 " + quoted(startDir.file("made.wav"))
+    const CommandResult made = ::run("sox -n -r 44100 -c 2 -b 16 " + quoted(startDir.file("made.wav"))
                                    + " synth 0.6 sine 440 vol 0.5");
     ASSERT_EQ(made.status, 0) << made.output;
     const RawName named(bytes);
     ASSERT_EQ(std::rename(folder + "/made.wav", bytes), 0);
     const QString name = startDir.file(QStringLiteral("звонок.wav"));
 
-    form.StartDir = startDir.path();
-    form.FileBrowser1->enterFolder(startDir.path());
-    const QList<QListWidgetItem *> listed = form.FileListBox1->findItems(QStringLiteral("звонок.wav"), Qt::MatchExactly);
+    ui().fileBrowser->enterFolder(startDir.path());
+    const QList<QListWidgetItem *> listed = ui().fileList->findItems(QStringLiteral("звонок.wav"), Qt::MatchExactly);
     ASSERT_EQ(listed.size(), 1) << "not listed";
     listed.front()->setSelected(true);
 
     volume.set({levelToChannel(6), levelToChannel(6)});
     recorder.start();
-    runHandler(messages, [&] { form.Button1Click(); });
-    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s));
-    for (QLineEdit *field : form.EF) {
-        form.EF1DragDrop(field, form.FileListBox1);
-        ASSERT_EQ(field->text(), name);
+    ui().playButton->click();
+    ASSERT_TRUE(waitUntil([&] { return !run.playbackPoll().isRunning(); }, 10s));
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
+        setup.setFile(i, ui().fileBrowser->fileName());
+        ASSERT_EQ(ui().slotFileFields[i]->text(), name);
     }
-    for (int i = 0; i < TForm1::SlotCount; ++i)
-        form.ET[i]->setValue(0);
-    form.SEzad->setValue(0);
-    form.Button3->click();
-    ASSERT_TRUE(waitUntil([&] { return form.run().playbackPoll().isRunning(); }, 10s)) << messages.shown.join('|').toStdString();
-    ASSERT_TRUE(waitUntil([&] { return !form.run().playbackPoll().isRunning(); }, 10s));
-    form.Button2->click();
+    for (int i = 0; i < RingSetup::slotCount; ++i)
+        ui().slotPauseFields[i]->setValue(0);
+    ui().startDelayField->setValue(0);
+    ui().startButton->click();
+    ASSERT_TRUE(waitUntil([&] { return run.playbackPoll().isRunning(); }, 10s)) << messages.shown.join('|').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !run.playbackPoll().isRunning(); }, 10s));
+    ui().stopButton->click();
     QTest::qWait(300);
     recorder.stop();
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
     EXPECT_GE(MonitorRecorder::stretches(recorder.levels(), monitorSilence).size(), 2u) << "listened to, then played in the run";
 
-    form.SaveSettings();
+    writeSettingsFile(startDir.path(), setupLines(setup));
     const std::optional<QByteArray> saved = readFile(startDir.file("ZT.cfg"));
     ASSERT_TRUE(saved);
     EXPECT_TRUE(saved->contains(bytes + "\r\n")) << "kept in the code page's bytes";
-    for (QLineEdit *field : form.EF)
+    for (QLineEdit *field : ui().slotFileFields)
         field->clear();
-    form.LoadSettings();
-    EXPECT_EQ(form.EF[0]->text(), name);
+    loadSetup(setup, *readSettingsFile(startDir.path()));
+    EXPECT_EQ(ui().slotFileFields[0]->text(), name);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ring_setup.h"
+#include "playback/run.h"
 #include "testkit/recording_desktop.h"
 #include "testkit/recording_messages.h"
 #include "testkit/recording_sleep_inhibitor.h"
@@ -8,13 +10,15 @@
 #include "tests/support/qt_printers.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/virtual_clock.h"
+#include "testkit/window_controls.h"
 #include "ui/main_window.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <memory>
 
-// The window on fake services, in a scratch start directory.
+// The window, its set-up and its run on fake services, in a scratch start
+// directory.
 struct FormFixture : testing::Test {
     ScratchWorkingDir startDir;
     VirtualClock clock;
@@ -23,12 +27,26 @@ struct FormFixture : testing::Test {
     FakeVolumeControl volume;
     RecordingDesktop desktop;
     RecordingSleepInhibitor sleep;
-    std::unique_ptr<TForm1> form = makeForm();
+    std::unique_ptr<RingSetup> m_setup = std::make_unique<RingSetup>();
+    std::unique_ptr<::Run> m_run = std::make_unique<::Run>(*m_setup, clock, media, volume, sleep);
+    std::unique_ptr<MainWindow> form = std::make_unique<MainWindow>(messages, desktop, *m_setup, *m_run);
 
-    std::unique_ptr<TForm1> makeForm()
+    RingSetup &setup() { return *m_setup; }
+    ::Run &run() { return *m_run; }
+
+    // The program starts anew in the same start directory, on the same
+    // services: a fresh set-up, run and window.
+    void restart()
     {
-        return std::make_unique<TForm1>(Services{messages, clock, media, volume, desktop, sleep});
+        form.reset();
+        m_run.reset();
+        m_setup = std::make_unique<RingSetup>();
+        m_run = std::make_unique<::Run>(*m_setup, clock, media, volume, sleep);
+        form = std::make_unique<MainWindow>(messages, desktop, *m_setup, *m_run);
     }
+
+    // The window's controls, found as a person finds them.
+    WindowControls ui() const { return WindowControls(*form); }
 
     // Shows the window and lets its first activation run.
     void showAndActivate()

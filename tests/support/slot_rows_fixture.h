@@ -14,10 +14,10 @@ struct SlotRowsFixture : FormFixture {
 
     void fillSlots()
     {
-        for (int i = 0; i < TForm1::SlotCount; ++i) {
-            form->EF[i]->setText(QStringLiteral("/sounds/%1.wav").arg(i + 1));
-            form->ET[i]->setValue(10 + i);
-            form->SEv[i]->setValue(i + 1);
+        for (int i = 0; i < RingSetup::slotCount; ++i) {
+            ui().slotFileFields[i]->setText(QStringLiteral("/sounds/%1.wav").arg(i + 1));
+            ui().slotPauseFields[i]->setValue(10 + i);
+            ui().slotLevelFields[i]->setValue(i + 1);
         }
         before = rows();
     }
@@ -25,8 +25,8 @@ struct SlotRowsFixture : FormFixture {
     QStringList rows() const
     {
         QStringList result;
-        for (int i = 0; i < TForm1::SlotCount; ++i)
-            result << form->EF[i]->text() + u'|' + form->ET[i]->text() + u'|' + form->SEv[i]->text();
+        for (int i = 0; i < RingSetup::slotCount; ++i)
+            result << ui().slotFileFields[i]->text() + u'|' + ui().slotPauseFields[i]->text() + u'|' + ui().slotLevelFields[i]->text();
         return result;
     }
 

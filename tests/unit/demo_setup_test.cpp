@@ -25,16 +25,16 @@ TEST_F(DemoSetUp, FillsTheWindowWithSixDistinctSoundsReadyToStart)
     EXPECT_TRUE(messages.shown.isEmpty());
     QSet<QByteArray> sounds;
     QSet<int> levels;
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
-        const std::optional<QByteArray> read = readFile(form->EF[i]->text());
-        ASSERT_TRUE(read) << form->EF[i]->text().toStdString();
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
+        const std::optional<QByteArray> read = readFile(ui().slotFileFields[i]->text());
+        ASSERT_TRUE(read) << ui().slotFileFields[i]->text().toStdString();
         const QByteArray &bytes = *read;
         EXPECT_TRUE(bytes.startsWith("RIFF"));
         sounds << bytes;
-        levels << form->SEv[i]->value();
-        EXPECT_TRUE(form->ET[i]->value() == 0 || form->ET[i]->value() == 1);
+        levels << ui().slotLevelFields[i]->value();
+        EXPECT_TRUE(ui().slotPauseFields[i]->value() == 0 || ui().slotPauseFields[i]->value() == 1);
     }
-    EXPECT_EQ(sounds.size(), TForm1::SlotCount);
+    EXPECT_EQ(sounds.size(), RingSetup::slotCount);
     EXPECT_GT(levels.size(), 1);
     EXPECT_TRUE(QFile::exists(startDir.file("2.htm")));
 }
@@ -43,16 +43,16 @@ TEST_F(DemoSetUp, RunningItAgainKeepsTheUsersChanges)
 {
     makeDemo(startDir.path(), help);
     showAndActivate();
-    form->EF[0]->setText("/my/own.wav");
-    form->SEzad->setValue(3);
+    ui().slotFileFields[0]->setText("/my/own.wav");
+    ui().startDelayField->setValue(3);
     ASSERT_TRUE(form->close());
     QFile::remove(startDir.file("chime.wav"));
 
     makeDemo(startDir.path(), help);
-    form = makeForm();
+    restart();
     showAndActivate();
-    EXPECT_EQ(form->EF[0]->text(), "/my/own.wav");
-    EXPECT_EQ(form->SEzad->value(), 3);
+    EXPECT_EQ(ui().slotFileFields[0]->text(), "/my/own.wav");
+    EXPECT_EQ(ui().startDelayField->value(), 3);
     EXPECT_TRUE(QFile::exists(startDir.file("chime.wav"))) << "a missing sound comes back";
 }
 

@@ -20,7 +20,7 @@ struct DragAndDrop : SlotRowsFixture {
         for (const char *name : {"a.wav", "b.wav"})
             QFile(startDir.file(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
         showAndActivate();
-        form->FileBrowser1->enterFolder(startDir.path());
+        ui().fileBrowser->enterFolder(startDir.path());
         fillSlots();
     }
 
@@ -34,8 +34,8 @@ struct DragAndDrop : SlotRowsFixture {
         return expected;
     }
 
-    QWidget *list() const { return form->FileListBox1->viewport(); }
-    QRect entryRect(int row) const { return form->FileListBox1->visualItemRect(form->FileListBox1->item(row)); }
+    QWidget *list() const { return ui().fileList->viewport(); }
+    QRect entryRect(int row) const { return ui().fileList->visualItemRect(ui().fileList->item(row)); }
     QPoint entry(int row) const { return entryRect(row).center(); }
     QString path(const char *name) const { return QDir(startDir.path()).absolutePath() + u'/' + QLatin1String(name); }
 
@@ -68,9 +68,9 @@ TEST_F(DragAndDrop, AFileDroppedOnANameFieldTakesThePressedEntrysFullPath)
     const QPoint foot(entry(0).x(), entryRect(0).bottom() - 1);
     QTest::mousePress(list(), Qt::LeftButton, {}, foot);
     QTest::mouseMove(list(), foot + QPoint(0, 4));
-    QTest::mouseMove(form->EF[2]);
+    QTest::mouseMove(ui().slotFileFields[2]);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
-    QTest::mouseRelease(form->EF[2], Qt::LeftButton);
+    QTest::mouseRelease(ui().slotFileFields[2], Qt::LeftButton);
     EXPECT_EQ(rows(), named(2, path("a.wav")));
     EXPECT_FALSE(dragging());
 }
@@ -78,10 +78,10 @@ TEST_F(DragAndDrop, AFileDroppedOnANameFieldTakesThePressedEntrysFullPath)
 TEST_F(DragAndDrop, AFileDroppedWithNothingSelectedEmptiesTheField)
 {
     QDir(startDir.path()).mkdir("empty");
-    form->FileBrowser1->enterFolder(startDir.file("empty"));
+    ui().fileBrowser->enterFolder(startDir.file("empty"));
     QTest::mousePress(list(), Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseMove(form->EF[1]);
-    QTest::mouseRelease(form->EF[1], Qt::LeftButton);
+    QTest::mouseMove(ui().slotFileFields[1]);
+    QTest::mouseRelease(ui().slotFileFields[1], Qt::LeftButton);
     EXPECT_EQ(rows(), named(1, ""));
 }
 
@@ -99,12 +99,12 @@ TEST_F(DragAndDrop, ANameFieldDroppedOnAnotherSwapsTheNamesWhilePausesAndLevelsS
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "dragged with " << c.drags << ", dropped with " << c.drops);
-        QTest::mousePress(form->EF[0], c.drags);
-        QTest::mouseMove(form->EF[3]);
-        QTest::mouseRelease(form->EF[3], c.drags);
+        QTest::mousePress(ui().slotFileFields[0], c.drags);
+        QTest::mouseMove(ui().slotFileFields[3]);
+        QTest::mouseRelease(ui().slotFileFields[3], c.drags);
         if (c.drops != Qt::NoButton) {
             EXPECT_EQ(rows(), before) << "a middle release leaves the name picked up";
-            QTest::mouseClick(form->EF[3], c.drops);
+            QTest::mouseClick(ui().slotFileFields[3], c.drops);
         }
         EXPECT_EQ(rows(), swapped(0, 3));
         EXPECT_FALSE(dragging());
@@ -115,10 +115,10 @@ TEST_F(DragAndDrop, ANameFieldDroppedOnAnotherSwapsTheNamesWhilePausesAndLevelsS
 TEST_F(DragAndDrop, AFieldDroppedOnItselfKeepsItsTextAndTheCaretThePressPlaced)
 {
     const QPoint at(30, 11);
-    QTest::mouseClick(form->EF[1], Qt::LeftButton, {}, at);
-    EXPECT_TRUE(form->EF[1]->hasFocus());
-    EXPECT_EQ(form->EF[1]->cursorPosition(), form->EF[1]->cursorPositionAt(at));
-    EXPECT_LT(form->EF[1]->cursorPosition(), form->EF[1]->text().size());
+    QTest::mouseClick(ui().slotFileFields[1], Qt::LeftButton, {}, at);
+    EXPECT_TRUE(ui().slotFileFields[1]->hasFocus());
+    EXPECT_EQ(ui().slotFileFields[1]->cursorPosition(), ui().slotFileFields[1]->cursorPositionAt(at));
+    EXPECT_LT(ui().slotFileFields[1]->cursorPosition(), ui().slotFileFields[1]->text().size());
     EXPECT_FALSE(dragging());
     EXPECT_EQ(rows(), before);
 }
@@ -136,9 +136,9 @@ TEST_F(DragAndDrop, TheRightButtonDragsAndOpensNoMenu)
     menuCloser.start(0);
 
     // On the field itself, and on a pause field ending a middle-button drag.
-    QTest::mouseClick(form->EF[1], Qt::RightButton);
-    QTest::mouseClick(form->EF[1], Qt::MiddleButton);
-    QTest::mouseClick(form->ET[1]->edit(), Qt::RightButton);
+    QTest::mouseClick(ui().slotFileFields[1], Qt::RightButton);
+    QTest::mouseClick(ui().slotFileFields[1], Qt::MiddleButton);
+    QTest::mouseClick(ui().slotPauseFields[1]->edit(), Qt::RightButton);
     EXPECT_FALSE(menuOpened);
     EXPECT_FALSE(dragging());
     EXPECT_EQ(rows(), before);
@@ -146,10 +146,10 @@ TEST_F(DragAndDrop, TheRightButtonDragsAndOpensNoMenu)
 
 TEST_F(DragAndDrop, OnlyNameFieldsTakeADrop)
 {
-    QWidget *const refusing[] = {form->ET[1]->edit(), form->SEv[1]->edit(), form->Button4, form->SB1};
+    QWidget *const refusing[] = {ui().slotPauseFields[1]->edit(), ui().slotLevelFields[1]->edit(), ui().nextButton, ui().valueAdjuster};
     for (QWidget *target : refusing) {
         SCOPED_TRACE(target->metaObject()->className());
-        QTest::mousePress(form->EF[0], Qt::LeftButton);
+        QTest::mousePress(ui().slotFileFields[0], Qt::LeftButton);
         QTest::mouseMove(target);
         EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
         QTest::mouseRelease(target, Qt::LeftButton);
@@ -160,7 +160,7 @@ TEST_F(DragAndDrop, OnlyNameFieldsTakeADrop)
         EXPECT_FALSE(dragging());
     }
     EXPECT_EQ(rows(), before);
-    EXPECT_EQ(form->AttachedField, "") << "a drop is no release on a pause or volume field";
+    EXPECT_EQ(ui().valueAdjuster->property("attachedField").toString(), "") << "a drop is no release on a pause or volume field";
 }
 
 TEST_F(DragAndDrop, EscOrAnotherWindowTakingOverCancels)
@@ -178,12 +178,12 @@ TEST_F(DragAndDrop, EscOrAnotherWindowTakingOverCancels)
         for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
             form->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-            QTest::mousePress(form->EF[0], button);
-            QTest::mouseMove(form->EF[4]);
+            QTest::mousePress(ui().slotFileFields[0], button);
+            QTest::mouseMove(ui().slotFileFields[4]);
             cancel();
             EXPECT_FALSE(dragging());
-            QTest::mouseRelease(form->EF[4], button);
-            QTest::mouseClick(form->EF[4], Qt::LeftButton);
+            QTest::mouseRelease(ui().slotFileFields[4], button);
+            QTest::mouseClick(ui().slotFileFields[4], Qt::LeftButton);
             EXPECT_EQ(rows(), before) << "dragged with " << button;
         }
     }
@@ -199,8 +199,8 @@ TEST_F(DragAndDrop, ADoubleClickStillReachesTheNameField)
             return false;
         }
     } doubleClicks;
-    form->EF[2]->installEventFilter(&doubleClicks);
-    QTest::mouseDClick(form->EF[2], Qt::LeftButton);
+    ui().slotFileFields[2]->installEventFilter(&doubleClicks);
+    QTest::mouseDClick(ui().slotFileFields[2], Qt::LeftButton);
     EXPECT_EQ(doubleClicks.count, 1);
     EXPECT_FALSE(dragging());
     EXPECT_EQ(rows(), before);
@@ -210,7 +210,7 @@ TEST_F(DragAndDrop, TextDraggedFromOtherProgramsLandsNowhere)
 {
     QMimeData text;
     text.setText("/elsewhere/x.wav");
-    QWidget *const edits[] = {form->EF[1], form->ET[1]->edit(), form->SEv[1]->edit()};
+    QWidget *const edits[] = {ui().slotFileFields[1], ui().slotPauseFields[1]->edit(), ui().slotLevelFields[1]->edit()};
     for (QWidget *edit : edits) {
         const QPointF at = edit->mapTo(form.get(), edit->rect().center());
         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, {});

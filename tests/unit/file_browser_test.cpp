@@ -29,11 +29,11 @@ struct FileBrowsing : FormFixture {
 
     bool everyFileRowShows(const QIcon &icon) const
     {
-        for (int i = 0; i < form->FileListBox1->count(); ++i) {
-            if (picture(form->FileListBox1->item(i)->icon()) != picture(icon))
+        for (int i = 0; i < ui().fileList->count(); ++i) {
+            if (picture(ui().fileList->item(i)->icon()) != picture(icon))
                 return false;
         }
-        return form->FileListBox1->count() > 0;
+        return ui().fileList->count() > 0;
     }
 };
 
@@ -42,8 +42,8 @@ TEST_F(FileBrowsing, ListsWaveFilesOfAnyCaseSortedWithoutHiddenOnes)
     for (const char *name : {"b.wav", "A.WAV", "c.Wav", "notes.txt", ".hidden.wav", "wav"})
         touch(QString::fromLatin1(name));
     QDir().mkdir(startDir.file("folder.wav"));
-    form->FileBrowser1->enterFolder(startDir.path());
-    EXPECT_EQ(listed(form->FileListBox1), (QStringList{"A.WAV", "b.wav", "c.Wav"}));
+    ui().fileBrowser->enterFolder(startDir.path());
+    EXPECT_EQ(listed(ui().fileList), (QStringList{"A.WAV", "b.wav", "c.Wav"}));
 }
 
 TEST_F(FileBrowsing, NamesInWindows1251BytesAreListedAndFoundAgain)
@@ -52,12 +52,12 @@ TEST_F(FileBrowsing, NamesInWindows1251BytesAreListedAndFoundAgain)
     const RawName bell(folder + "\xE7\xE2\xEE\xED\xEE\xEA.WAV"); // "звонок.WAV" in Windows-1251
     const RawName song(folder + "\xCF\xE5\xF1\xED\xFF.txt");
     touch(QStringLiteral("гимн.wav")); // in UTF-8
-    form->FileBrowser1->enterFolder(startDir.path());
-    ASSERT_EQ(listed(form->FileListBox1), (QStringList{QStringLiteral("гимн.wav"), QStringLiteral("звонок.WAV")}));
+    ui().fileBrowser->enterFolder(startDir.path());
+    ASSERT_EQ(listed(ui().fileList), (QStringList{QStringLiteral("гимн.wav"), QStringLiteral("звонок.WAV")}));
 
     for (int row = 0; row < 2; ++row) {
-        form->FileListBox1->item(row)->setSelected(true);
-        EXPECT_TRUE(fileExists(form->FileBrowser1->fileName())) << row;
+        ui().fileList->item(row)->setSelected(true);
+        EXPECT_TRUE(fileExists(ui().fileBrowser->fileName())) << row;
     }
     EXPECT_TRUE(fileExists(startDir.file(QStringLiteral("зв*.WAV"))));
     EXPECT_FALSE(fileExists(startDir.file(QStringLiteral("звонок.wav"))));
@@ -68,62 +68,62 @@ TEST_F(FileBrowsing, AFolderNamedInWindows1251BytesIsListedEnteredAndItsFilesFou
     const QByteArray folder = QFile::encodeName(startDir.path()) + "/\xEF\xE0\xEF\xEA\xE0"; // "папка"
     const RawName inner(folder, RawName::Folder);
     const RawName bell(folder + "/\xE7\xE2\xEE\xED\xEE\xEA.wav"); // "звонок.wav"
-    form->FileBrowser1->enterFolder(startDir.path());
-    const QStringList rows = listed(form->DirectoryListBox1);
+    ui().fileBrowser->enterFolder(startDir.path());
+    const QStringList rows = listed(ui().folderList);
     ASSERT_EQ(rows.last().trimmed(), QStringLiteral("папка"));
 
-    emit form->DirectoryListBox1->itemActivated(form->DirectoryListBox1->item(int(rows.size()) - 1));
+    emit ui().folderList->itemActivated(ui().folderList->item(int(rows.size()) - 1));
     EXPECT_EQ(messages.errors, QStringList{});
-    EXPECT_EQ(form->FileBrowser1->folder(), QDir(startDir.path()).absolutePath() + QStringLiteral("/папка"));
-    EXPECT_EQ(listed(form->DirectoryListBox1).last().trimmed(), QStringLiteral("папка"));
-    ASSERT_EQ(listed(form->FileListBox1), QStringList{QStringLiteral("звонок.wav")});
-    form->FileListBox1->item(0)->setSelected(true);
-    EXPECT_TRUE(fileExists(form->FileBrowser1->fileName()));
+    EXPECT_EQ(ui().fileBrowser->folder(), QDir(startDir.path()).absolutePath() + QStringLiteral("/папка"));
+    EXPECT_EQ(listed(ui().folderList).last().trimmed(), QStringLiteral("папка"));
+    ASSERT_EQ(listed(ui().fileList), QStringList{QStringLiteral("звонок.wav")});
+    ui().fileList->item(0)->setSelected(true);
+    EXPECT_TRUE(fileExists(ui().fileBrowser->fileName()));
 }
 
 TEST_F(FileBrowsing, TheFileNameIsTheSelectedEntrysFullPathOrNothing)
 {
     touch("one.wav");
-    form->FileBrowser1->enterFolder(startDir.path());
-    EXPECT_EQ(form->FileBrowser1->fileName(), "");
-    form->FileListBox1->item(0)->setSelected(true);
-    EXPECT_EQ(form->FileBrowser1->fileName(), QDir(startDir.path()).absolutePath() + "/one.wav");
+    ui().fileBrowser->enterFolder(startDir.path());
+    EXPECT_EQ(ui().fileBrowser->fileName(), "");
+    ui().fileList->item(0)->setSelected(true);
+    EXPECT_EQ(ui().fileBrowser->fileName(), QDir(startDir.path()).absolutePath() + "/one.wav");
 }
 
 TEST_F(FileBrowsing, TheFolderListShowsParentsThenSubfoldersAndOpensOnActivation)
 {
     QDir(startDir.path()).mkpath("inner/deeper");
     QDir(startDir.path()).mkpath(".secret");
-    form->FileBrowser1->enterFolder(startDir.path());
-    const QStringList rows = listed(form->DirectoryListBox1);
+    ui().fileBrowser->enterFolder(startDir.path());
+    const QStringList rows = listed(ui().folderList);
     ASSERT_GE(rows.size(), 2);
     EXPECT_EQ(rows.first(), "/");
     EXPECT_EQ(rows.last().trimmed(), "inner");
     EXPECT_FALSE(rows.join('|').contains(".secret"));
 
-    QListWidgetItem *inner = form->DirectoryListBox1->item(int(rows.size()) - 1);
-    emit form->DirectoryListBox1->itemActivated(inner);
-    EXPECT_EQ(form->FileBrowser1->folder(), QDir(startDir.path()).absolutePath() + "/inner");
+    QListWidgetItem *inner = ui().folderList->item(int(rows.size()) - 1);
+    emit ui().folderList->itemActivated(inner);
+    EXPECT_EQ(ui().fileBrowser->folder(), QDir(startDir.path()).absolutePath() + "/inner");
     EXPECT_EQ(QDir::currentPath(), QDir(startDir.file("inner")).canonicalPath());
-    EXPECT_EQ(listed(form->DirectoryListBox1).last().trimmed(), "deeper");
+    EXPECT_EQ(listed(ui().folderList).last().trimmed(), "deeper");
 }
 
 TEST_F(FileBrowsing, AFolderThatCannotBeEnteredShowsTheErrorBoxAndTheListsStay)
 {
     touch("stay.wav");
-    form->FileBrowser1->enterFolder(startDir.path());
-    auto *gone = new QListWidgetItem("  gone", form->DirectoryListBox1);
+    ui().fileBrowser->enterFolder(startDir.path());
+    auto *gone = new QListWidgetItem("  gone", ui().folderList);
     gone->setData(Qt::UserRole, startDir.file("gone"));
-    emit form->DirectoryListBox1->itemActivated(gone);
+    emit ui().folderList->itemActivated(gone);
     EXPECT_EQ(messages.errors, QStringList{"File not found"});
-    EXPECT_EQ(form->FileBrowser1->folder(), QDir(startDir.path()).absolutePath());
-    EXPECT_EQ(listed(form->FileListBox1), QStringList{"stay.wav"});
+    EXPECT_EQ(ui().fileBrowser->folder(), QDir(startDir.path()).absolutePath());
+    EXPECT_EQ(listed(ui().fileList), QStringList{"stay.wav"});
 }
 
 TEST_F(FileBrowsing, VolumesStandForDrivesWithTheRootFirst)
 {
-    ASSERT_GE(form->DriveComboBox1->count(), 1);
-    EXPECT_EQ(form->DriveComboBox1->itemText(0), "/");
+    ASSERT_GE(ui().driveBox->count(), 1);
+    EXPECT_EQ(ui().driveBox->itemText(0), "/");
 }
 
 // The icon theme's search is left until the window has appeared; rows keep
@@ -135,13 +135,13 @@ TEST_F(FileBrowsing, FileRowsGetTheStyleFileIconOnceTheListHasBeenPainted)
     QDir().mkdir(startDir.file("inner"));
     QFile(startDir.file("inner/b.wav")).open(QIODevice::WriteOnly);
     const QIcon fileIcon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    form->FileBrowser1->enterFolder(startDir.path());
+    ui().fileBrowser->enterFolder(startDir.path());
     ASSERT_FALSE(everyFileRowShows(fileIcon));
-    EXPECT_EQ(form->FileListBox1->item(0)->icon().actualSize(QSize(14, 14)), QSize(14, 14));
+    EXPECT_EQ(ui().fileList->item(0)->icon().actualSize(QSize(14, 14)), QSize(14, 14));
 
     form->show();
     EXPECT_TRUE(waitUntil([&] { return everyFileRowShows(fileIcon); }, 5s));
-    form->FileBrowser1->enterFolder(startDir.file("inner"));
+    ui().fileBrowser->enterFolder(startDir.file("inner"));
     EXPECT_TRUE(everyFileRowShows(fileIcon));
 }
 

@@ -67,11 +67,11 @@ struct FileListActions : SlotRowsFixture {
         showAndActivate();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->FileBrowser1->enterFolder(startDir.path());
+        ui().fileBrowser->enterFolder(startDir.path());
         fillSlots();
     }
 
-    QListWidget *list() const { return form->FileListBox1; }
+    QListWidget *list() const { return ui().fileList; }
     QPoint entry(int row) const { return list()->visualItemRect(list()->item(row)).center(); }
     QString path(const char *name) const { return QDir(startDir.path()).absolutePath() + u'/' + QLatin1String(name); }
 
@@ -82,7 +82,7 @@ struct FileListActions : SlotRowsFixture {
         list()->setFocus();
         press(Qt::Key_Home);
         press(Qt::Key_Down);
-        ASSERT_EQ(form->FileBrowser1->fileName(), path("b.wav"));
+        ASSERT_EQ(ui().fileBrowser->fileName(), path("b.wav"));
     }
 };
 
@@ -124,8 +124,8 @@ TEST_F(FileListActions, TheMenuPutsTheFileIntoTheChosenSlotAsADropDoes)
         // has closed.
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        for (int i = 0; i < TForm1::SlotCount; ++i)
-            form->EF[i]->setText(before[i].section(u'|', 0, 0));
+        for (int i = 0; i < RingSetup::slotCount; ++i)
+            ui().slotFileFields[i]->setText(before[i].section(u'|', 0, 0));
         Menus menus(c.choose);
         c.open(*this);
         EXPECT_EQ(menus.opened, 1);
@@ -137,7 +137,7 @@ TEST_F(FileListActions, TheMenuPutsTheFileIntoTheChosenSlotAsADropDoes)
 TEST_F(FileListActions, WithNoFileChosenTheMenuOffersNothingToTake)
 {
     QDir(startDir.path()).mkdir("empty");
-    form->FileBrowser1->enterFolder(startDir.file("empty"));
+    ui().fileBrowser->enterFolder(startDir.file("empty"));
     list()->setFocus();
     Menus menus([](QMenu *) {
         press(Qt::Key_1);
@@ -176,7 +176,7 @@ TEST_F(FileListActions, CtrlCCopiesTheFullNameForANameFieldToTake)
 
     chooseSecondFileByKeys();
     press(Qt::Key_C, Qt::ControlModifier);
-    form->EF[4]->setFocus();
+    ui().slotFileFields[4]->setFocus();
     press(Qt::Key_A, Qt::ControlModifier);
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(rows(), named(4, path("b.wav")));
@@ -185,10 +185,10 @@ TEST_F(FileListActions, CtrlCCopiesTheFullNameForANameFieldToTake)
 TEST_F(FileListActions, ANameFieldOpensNoMenuOfItsOwn)
 {
     Menus menus([](QMenu *menu) { menu->close(); });
-    form->EF[2]->setFocus();
+    ui().slotFileFields[2]->setFocus();
     pressMenuKey();
     press(Qt::Key_F10, Qt::ShiftModifier);
-    QTest::mouseClick(form->EF[2], Qt::RightButton);
+    QTest::mouseClick(ui().slotFileFields[2], Qt::RightButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(menus.opened, 0);
     EXPECT_EQ(rows(), before);

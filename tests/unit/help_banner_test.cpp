@@ -28,7 +28,7 @@ struct HelpBanner : FormFixture {
 
     QString inStart(const char *name) const { return QDir(startDir.path()).canonicalPath() + u'/' + QLatin1String(name); }
     void writeHelp(const QString &path) { QFile(path).open(QIODevice::WriteOnly); }
-    void browseElsewhere() { form->FileBrowser1->enterFolder(startDir.file("elsewhere")); }
+    void browseElsewhere() { ui().fileBrowser->enterFolder(startDir.file("elsewhere")); }
     void forget()
     {
         desktop.requests.clear();
@@ -57,12 +57,12 @@ TEST_F(HelpBanner, ALeftClickAsksForTheWorkingDirectorysCopyThenTheStartDirector
         QFile::remove(inStart("2.htm"));
         if (c.inStartDir)
             writeHelp(inStart("2.htm"));
-        form->FileBrowser1->enterFolder(startDir.path());
+        ui().fileBrowser->enterFolder(startDir.path());
         if (c.browsed)
             browseElsewhere();
         forget();
 
-        QTest::mouseClick(form->Image1, Qt::LeftButton);
+        QTest::mouseClick(ui().banner, Qt::LeftButton);
         const QString workingDir = c.browsed ? inStart("elsewhere/2.htm") : inStart("2.htm");
         EXPECT_EQ(desktop.requests, (QStringList{workingDir, inStart("2.htm")}));
         EXPECT_EQ(messages.messages, c.messages);
@@ -83,13 +83,13 @@ TEST_F(HelpBanner, TheBannerAsksOnEachReleaseAndOnlyALeftClickAlsoAsksForTheBare
         QStringList requests;
     };
     const Case cases[] = {
-        {"right click", [&] { QTest::mouseClick(form->Image1, Qt::RightButton); }, {fromStart}},
-        {"middle click", [&] { QTest::mouseClick(form->Image1, Qt::MiddleButton); }, {fromStart}},
-        {"double click", [&] { QTest::mouseDClick(form->Image1, Qt::LeftButton); }, {bare, fromStart, fromStart}},
+        {"right click", [&] { QTest::mouseClick(ui().banner, Qt::RightButton); }, {fromStart}},
+        {"middle click", [&] { QTest::mouseClick(ui().banner, Qt::MiddleButton); }, {fromStart}},
+        {"double click", [&] { QTest::mouseDClick(ui().banner, Qt::LeftButton); }, {bare, fromStart, fromStart}},
         {"left press released elsewhere",
          [&] {
-             QTest::mousePress(form->Image1, Qt::LeftButton);
-             QTest::mouseRelease(form->EF[0], Qt::LeftButton);
+             QTest::mousePress(ui().banner, Qt::LeftButton);
+             QTest::mouseRelease(ui().slotFileFields[0], Qt::LeftButton);
          },
          {fromStart}},
     };
@@ -103,25 +103,25 @@ TEST_F(HelpBanner, TheBannerAsksOnEachReleaseAndOnlyALeftClickAlsoAsksForTheBare
 
 TEST_F(HelpBanner, TheAboutPanelShowsOverTheBannerAndHidesOnlyOverBareSurface)
 {
-    QTest::mouseMove(form->Image1);
-    EXPECT_TRUE(form->Panel6->isVisible());
-    for (QWidget *control : {static_cast<QWidget *>(form->Label7), static_cast<QWidget *>(form->Panel6),
-                             static_cast<QWidget *>(form->FileListBox1), static_cast<QWidget *>(form->Panel4)}) {
+    QTest::mouseMove(ui().banner);
+    EXPECT_TRUE(ui().aboutPanel->isVisible());
+    for (QWidget *control : {static_cast<QWidget *>(ui().aboutTitleLabel), static_cast<QWidget *>(ui().aboutPanel),
+                             static_cast<QWidget *>(ui().fileList), static_cast<QWidget *>(ui().optionsPanel)}) {
         QTest::mouseMove(control);
-        EXPECT_TRUE(form->Panel6->isVisible()) << control->objectName().toStdString();
+        EXPECT_TRUE(ui().aboutPanel->isVisible()) << control->objectName().toStdString();
     }
     // Held on a control, the button carries the moves up to the window.
-    QTest::mousePress(form->Label7, Qt::LeftButton);
-    QTest::mouseMove(form->Label7, QPoint(3, 3));
-    QTest::mouseRelease(form->Label7, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_TRUE(form->Panel6->isVisible());
+    QTest::mousePress(ui().aboutTitleLabel, Qt::LeftButton);
+    QTest::mouseMove(ui().aboutTitleLabel, QPoint(3, 3));
+    QTest::mouseRelease(ui().aboutTitleLabel, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(ui().aboutPanel->isVisible());
 
     QTest::mouseMove(form.get(), bareSurface);
-    EXPECT_FALSE(form->Panel6->isVisible());
+    EXPECT_FALSE(ui().aboutPanel->isVisible());
 
-    QTest::mouseMove(form->Image1);
-    QTest::mouseClick(form->Image1, Qt::RightButton);
-    EXPECT_FALSE(form->Panel6->isVisible()) << "a release over the banner hides it";
+    QTest::mouseMove(ui().banner);
+    QTest::mouseClick(ui().banner, Qt::RightButton);
+    EXPECT_FALSE(ui().aboutPanel->isVisible()) << "a release over the banner hides it";
 }
 
 TEST_F(HelpBanner, TheAddressLabelsAnswerWithTheirMessageAndThenHideThePanel)
@@ -131,17 +131,17 @@ TEST_F(HelpBanner, TheAddressLabelsAnswerWithTheirMessageAndThenHideThePanel)
         QString message;
     };
     const Case cases[] = {
-        {form->Label10, QStringLiteral("Получилось! Попал! - Молодец! 8)\r\nможет мануал почитаешь?")},
-        {form->Label2, QStringLiteral("А не работает... 8(")},
+        {ui().webAddressLabel, QStringLiteral("Получилось! Попал! - Молодец! 8)\r\nможет мануал почитаешь?")},
+        {ui().mailAddressLabel, QStringLiteral("А не работает... 8(")},
     };
     for (const Case &c : cases) {
         bool shownDuringMessage = false;
-        messages.whileShown = [&](const QString &) { shownDuringMessage = form->Panel6->isVisible(); };
-        QTest::mouseMove(form->Image1);
+        messages.whileShown = [&](const QString &) { shownDuringMessage = ui().aboutPanel->isVisible(); };
+        QTest::mouseMove(ui().banner);
         QTest::mouseClick(c.label, Qt::LeftButton);
         EXPECT_EQ(messages.messages, QStringList{c.message});
         EXPECT_TRUE(shownDuringMessage);
-        EXPECT_FALSE(form->Panel6->isVisible());
+        EXPECT_FALSE(ui().aboutPanel->isVisible());
         EXPECT_TRUE(desktop.requests.isEmpty());
         forget();
     }

@@ -46,7 +46,7 @@ struct KeyboardAlone : FormFixture {
         // directory.
         for (const QString &name : files)
             QFile(startDir.file(name)).open(QIODevice::WriteOnly);
-        form = makeForm();
+        restart();
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -57,15 +57,15 @@ struct KeyboardAlone : FormFixture {
 
 TEST_F(KeyboardAlone, ASetUpAndARunFromTheKeyboard)
 {
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->DriveComboBox1));
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(ui().driveBox));
     pressTimes(2, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->FileListBox1));
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(ui().fileList));
 
     // Each slot takes a file chosen with the arrow keys (Space chooses the
     // entry the list's focus starts on), through the menu that Shift+F10 or
     // the Menu key opens, by the slot's digit.
     QStringList expected;
-    for (int slot = 1; slot <= TForm1::SlotCount; ++slot) {
+    for (int slot = 1; slot <= RingSetup::slotCount; ++slot) {
         const int file = (slot - 1) % int(files.size());
         press(Qt::Key_Home);
         pressTimes(file, Qt::Key_Down);
@@ -79,36 +79,36 @@ TEST_F(KeyboardAlone, ASetUpAndARunFromTheKeyboard)
         // closed; a desktop hands it back.
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->FileListBox1));
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(ui().fileList));
         expected << path(files[file]);
     }
     QStringList names;
-    for (const QLineEdit *field : form->EF)
+    for (const QLineEdit *field : ui().slotFileFields)
         names << field->text();
     EXPECT_EQ(names, expected);
 
     // Past "Play", the three buttons and slot 1's name to its pause, which
     // the tab selects, then its level.
     pressTimes(6, Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->ET[0]->edit()));
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(ui().slotPauseFields[0]->edit()));
     press(Qt::Key_1);
     press(Qt::Key_5);
     press(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->SEv[0]->edit()));
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(ui().slotLevelFields[0]->edit()));
     pressTimes(2, Qt::Key_Up);
-    EXPECT_EQ(form->ET[0]->value(), 15);
-    EXPECT_EQ(form->SEv[0]->value(), 6);
+    EXPECT_EQ(ui().slotPauseFields[0]->value(), 15);
+    EXPECT_EQ(ui().slotLevelFields[0]->value(), 6);
 
     pressTimes(4, Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->Button3));
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(ui().startButton));
     press(Qt::Key_Space);
-    EXPECT_TRUE(form->run().isRunning()) << messages.shown.join(" | ").toStdString();
+    EXPECT_TRUE(run().isRunning()) << messages.shown.join(" | ").toStdString();
     EXPECT_TRUE(sleep.held);
 
     press(Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(form->Button2));
+    ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(ui().stopButton));
     press(Qt::Key_Space);
-    EXPECT_FALSE(form->run().isRunning());
+    EXPECT_FALSE(run().isRunning());
 }
 
 } // namespace

@@ -91,14 +91,14 @@ struct WindowTexts : FormFixture, testing::WithParamInterface<Language> {
     {
         if (GetParam() == Language::English)
             english.emplace();
-        form = makeForm();
+        restart();
         showAndActivate();
     }
 };
 
 TEST_P(WindowTexts, EachControlsTextsFitItAsDesigned)
 {
-    TForm1 &w = *form;
+    const WindowControls w = ui();
     // Labels that size themselves to their text may grow as far as the next
     // control, or their panel's edge.
     const auto upTo = [](QWidget *label, int limit) { return limit - label->x(); };
@@ -110,20 +110,20 @@ TEST_P(WindowTexts, EachControlsTextsFitItAsDesigned)
         QStringList texts;
     };
     const Shown controls[] = {
-        {"Button1", w.Button1, textRoom(w.Button1), {texts::play()}},
-        {"Button2", w.Button2, textRoom(w.Button2), {texts::stop()}},
-        {"Button3", w.Button3, textRoom(w.Button3), {texts::start()}},
-        {"Button4", w.Button4, textRoom(w.Button4), {texts::next()}},
-        {"Label3", w.Label3, textRoom(w.Label3), {texts::programRunning(), texts::delayLeft().arg(23).arg(59).arg(59)}},
-        {"Label1", w.Label1, upTo(w.Label1, panelEdge(w.Panel2)), {texts::timer(), texts::play()}},
-        {"Lgvp", w.Lgvp, upTo(w.Lgvp, w.CheckBox2->x()),
+        {"playButton", w.playButton, textRoom(w.playButton), {texts::play()}},
+        {"stopButton", w.stopButton, textRoom(w.stopButton), {texts::stop()}},
+        {"startButton", w.startButton, textRoom(w.startButton), {texts::start()}},
+        {"nextButton", w.nextButton, textRoom(w.nextButton), {texts::next()}},
+        {"runStatusLabel", w.runStatusLabel, textRoom(w.runStatusLabel), {texts::programRunning(), texts::delayLeft().arg(23).arg(59).arg(59)}},
+        {"pauseCountdownLabel", w.pauseCountdownLabel, upTo(w.pauseCountdownLabel, panelEdge(w.pauseCountdownPanel)), {texts::timer(), texts::play()}},
+        {"muteOptionLabel", w.muteOptionLabel, upTo(w.muteOptionLabel, w.hideDelayBox->x()),
          {texts::muteInPausesDesigned(), texts::muteInPauses(), texts::keepSoundInPauses()}},
-        {"Label4", w.Label4, upTo(w.Label4, panelEdge(w.Panel4)), {texts::displayOn(), texts::displayOff()}},
-        {"Label7", w.Label7, textRoom(w.Label7), {texts::aboutTitle()}},
-        {"Label8", w.Label8, textRoom(w.Label8), {texts::aboutAuthors()}},
-        {"Label9", w.Label9, textRoom(w.Label9), {texts::aboutRights()}},
-        {"EF1", w.EF[0], textRoom(w.EF[0]), {texts::placeholder()}},
-        {"EF2", w.EF[1], textRoom(w.EF[1]), {texts::placeholder()}},
+        {"delayDisplayLabel", w.delayDisplayLabel, upTo(w.delayDisplayLabel, panelEdge(w.optionsPanel)), {texts::displayOn(), texts::displayOff()}},
+        {"aboutTitleLabel", w.aboutTitleLabel, textRoom(w.aboutTitleLabel), {texts::aboutTitle()}},
+        {"aboutAuthorsLabel", w.aboutAuthorsLabel, textRoom(w.aboutAuthorsLabel), {texts::aboutAuthors()}},
+        {"aboutRightsLabel", w.aboutRightsLabel, textRoom(w.aboutRightsLabel), {texts::aboutRights()}},
+        {"slotFileField1", w.slotFileFields[0], textRoom(w.slotFileFields[0]), {texts::placeholder()}},
+        {"slotFileField2", w.slotFileFields[1], textRoom(w.slotFileFields[1]), {texts::placeholder()}},
     };
     for (const Shown &shown : controls) {
         const QFontMetrics metrics(shown.control->font());
@@ -135,12 +135,12 @@ TEST_P(WindowTexts, EachControlsTextsFitItAsDesigned)
     const QString startAfter = texts::startAfter();
     const QRegularExpressionMatch words = QRegularExpression(QStringLiteral("^(.*\\S)( {2,})(\\S.*)$")).match(startAfter);
     ASSERT_TRUE(words.hasMatch()) << startAfter.toStdString();
-    const QFontMetrics metrics(w.StaticText1->font());
-    const int left = w.StaticText1->geometry().left() + w.StaticText1->contentsRect().left();
-    EXPECT_LE(left + metrics.horizontalAdvance(words.captured(1)), w.SEzad->geometry().left()) << "the words before it";
-    EXPECT_GE(left + metrics.horizontalAdvance(words.captured(1) + words.captured(2)), w.SEzad->geometry().right())
+    const QFontMetrics metrics(w.startAfterLabel->font());
+    const int left = w.startAfterLabel->geometry().left() + w.startAfterLabel->contentsRect().left();
+    EXPECT_LE(left + metrics.horizontalAdvance(words.captured(1)), w.startDelayField->geometry().left()) << "the words before it";
+    EXPECT_GE(left + metrics.horizontalAdvance(words.captured(1) + words.captured(2)), w.startDelayField->geometry().right())
         << "the words after it";
-    EXPECT_LE(metrics.horizontalAdvance(startAfter), textRoom(w.StaticText1));
+    EXPECT_LE(metrics.horizontalAdvance(startAfter), textRoom(w.startAfterLabel));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowTexts, testing::Values(Language::Russian, Language::English),
@@ -153,7 +153,7 @@ struct EnglishWindow : English, FormFixture {};
 TEST_F(EnglishWindow, ShowsNoTextInTheProgramsOwnLanguage)
 {
     showAndActivate();
-    form->Panel6->show(); // the about panel
+    ui().aboutPanel->show(); // the about panel
     const QRegularExpression russian(QStringLiteral("\\p{Cyrillic}"));
     int looked = 0;
     for (QWidget *widget : form->findChildren<QWidget *>()) {
@@ -186,7 +186,7 @@ struct AcrossLanguages : FormFixture {
         english.reset();
         if (language == Language::English)
             english.emplace();
-        form = makeForm();
+        restart();
         showAndActivate();
         messages.shown.clear();
     }
@@ -215,7 +215,7 @@ TEST_F(AcrossLanguages, TheSettingsFileIsTheSameWhateverLanguageWritesOrReadsIt)
         QFile::remove(startDir.file(QStringLiteral("ZT.cfg")));
         openIn(c.writer);
         for (int i = 0; i < names.size(); ++i)
-            form->EF[i + 1]->setText(names[i]);
+            ui().slotFileFields[i + 1]->setText(names[i]);
         const QByteArray bytes = closeAndRead();
         EXPECT_TRUE(bytes.startsWith("0\r\n\xef\xe5\xf0\xe5\xf2\xe0\xf9\xe8\xf2\xe5 "))
             << "slot 1 holds the placeholder in Russian, in Windows-1251";
@@ -226,10 +226,10 @@ TEST_F(AcrossLanguages, TheSettingsFileIsTheSameWhateverLanguageWritesOrReadsIt)
 
         openIn(c.reader);
         EXPECT_TRUE(messages.shown.isEmpty());
-        EXPECT_EQ(form->EF[0]->text(), texts::placeholder());
+        EXPECT_EQ(ui().slotFileFields[0]->text(), texts::placeholder());
         for (int i = 0; i < names.size(); ++i)
-            EXPECT_EQ(form->EF[i + 1]->text(), names[i]);
-        form->Button3->click();
+            EXPECT_EQ(ui().slotFileFields[i + 1]->text(), names[i]);
+        ui().startButton->click();
         ASSERT_EQ(messages.shown.size(), 1);
         EXPECT_EQ(messages.shown.front(), texts::replacePlaceholders()) << "the placeholder is refused as such";
         EXPECT_TRUE(texts::replacePlaceholders().contains(u'"' + texts::placeholder() + u'"'))

@@ -30,45 +30,45 @@ struct Placement {
 
 // Rectangles inside each control's container, as designed.
 const Placement designed[] = {
-    {"DriveComboBox1", {6, 5, 250, 22}, Anchor::Fixed},
-    {"DirectoryListBox1", {6, 30, 250, 61}, Anchor::Fixed},
-    {"FileListBox1", {6, 96, 250, 165}, Anchor::Fixed},
-    {"Button1", {315, 24, 250, 20}, Anchor::Fixed},
-    {"Panel1", {260, 63, 366, 29}, Anchor::Stretch},
-    {"Label3", {2, 2, 324, 23}, Anchor::Fixed},
-    {"StaticText1", {84, 3, 232, 24}, Anchor::Fixed},
-    {"SEzad", {222, 5, 40, 22}, Anchor::Fixed},
-    {"Panel2", {532, 96, 72, 22}, Anchor::Stretch},
-    {"Button2", {352, 97, 86, 21}, Anchor::Fixed},
-    {"Button3", {261, 97, 86, 21}, Anchor::Fixed},
-    {"EF1", {261, 123, 270, 22}, Anchor::Stretch},
-    {"EF4", {261, 192, 271, 22}, Anchor::Stretch},
-    {"EF6", {261, 238, 271, 22}, Anchor::Stretch},
-    {"Button4", {443, 97, 86, 21}, Anchor::Fixed},
-    {"SEv1", {572, 123, 33, 22}, Anchor::FollowRight},
-    {"SEv6", {572, 238, 33, 22}, Anchor::FollowRight},
-    {"SB1", {609, 96, 16, 163}, Anchor::FollowRight},
-    {"ET1", {533, 123, 38, 22}, Anchor::FollowRight},
-    {"ET6", {533, 238, 38, 22}, Anchor::FollowRight},
-    {"Panel3", {4, 266, 621, 52}, Anchor::Stretch},
-    {"Gauge1", {9, 9, 603, 13}, Anchor::Stretch},
-    {"Gauge2", {9, 30, 603, 13}, Anchor::Stretch},
-    {"Panel4", {3, 323, 622, 37}, Anchor::Stretch},
-    {"CheckBox1", {31, 11, 21, 17}, Anchor::FollowRight},
-    {"CheckBox2", {418, 11, 17, 17}, Anchor::FollowRight},
-    {"Panel5", {260, 5, 366, 55}, Anchor::Stretch},
-    {"Panel6", {123, 100, 440, 139}, Anchor::Fixed},
-    {"Label7", {36, 11, 169, 20}, Anchor::Fixed},
-    {"Panel7", {15, 99, 409, 28}, Anchor::Fixed},
-    {"Label10", {26, 7, 192, 16}, Anchor::Fixed},
-    {"Label2", {248, 7, 137, 16}, Anchor::Fixed},
+    {"driveBox", {6, 5, 250, 22}, Anchor::Fixed},
+    {"folderList", {6, 30, 250, 61}, Anchor::Fixed},
+    {"fileList", {6, 96, 250, 165}, Anchor::Fixed},
+    {"playButton", {315, 24, 250, 20}, Anchor::Fixed},
+    {"statusPanel", {260, 63, 366, 29}, Anchor::Stretch},
+    {"runStatusLabel", {2, 2, 324, 23}, Anchor::Fixed},
+    {"startAfterLabel", {84, 3, 232, 24}, Anchor::Fixed},
+    {"startDelayField", {222, 5, 40, 22}, Anchor::Fixed},
+    {"pauseCountdownPanel", {532, 96, 72, 22}, Anchor::Stretch},
+    {"stopButton", {352, 97, 86, 21}, Anchor::Fixed},
+    {"startButton", {261, 97, 86, 21}, Anchor::Fixed},
+    {"slotFileField1", {261, 123, 270, 22}, Anchor::Stretch},
+    {"slotFileField4", {261, 192, 271, 22}, Anchor::Stretch},
+    {"slotFileField6", {261, 238, 271, 22}, Anchor::Stretch},
+    {"nextButton", {443, 97, 86, 21}, Anchor::Fixed},
+    {"slotLevelField1", {572, 123, 33, 22}, Anchor::FollowRight},
+    {"slotLevelField6", {572, 238, 33, 22}, Anchor::FollowRight},
+    {"valueAdjuster", {609, 96, 16, 163}, Anchor::FollowRight},
+    {"slotPauseField1", {533, 123, 38, 22}, Anchor::FollowRight},
+    {"slotPauseField6", {533, 238, 38, 22}, Anchor::FollowRight},
+    {"gaugePanel", {4, 266, 621, 52}, Anchor::Stretch},
+    {"playGauge", {9, 9, 603, 13}, Anchor::Stretch},
+    {"countdownGauge", {9, 30, 603, 13}, Anchor::Stretch},
+    {"optionsPanel", {3, 323, 622, 37}, Anchor::Stretch},
+    {"muteInPausesBox", {31, 11, 21, 17}, Anchor::FollowRight},
+    {"hideDelayBox", {418, 11, 17, 17}, Anchor::FollowRight},
+    {"bannerPanel", {260, 5, 366, 55}, Anchor::Stretch},
+    {"aboutPanel", {123, 100, 440, 139}, Anchor::Fixed},
+    {"aboutTitleLabel", {36, 11, 169, 20}, Anchor::Fixed},
+    {"aboutLinksPanel", {15, 99, 409, 28}, Anchor::Fixed},
+    {"webAddressLabel", {26, 7, 192, 16}, Anchor::Fixed},
+    {"mailAddressLabel", {248, 7, 137, 16}, Anchor::Fixed},
 };
 
 // Labels that size themselves to their text keep only their left and top.
 const Placement autoSized[] = {
-    {"Label1", {5, 0, 43, 19}, Anchor::Fixed},
-    {"Lgvp", {56, 8, 343, 18}, Anchor::FollowRight},
-    {"Label4", {442, 9, 161, 18}, Anchor::FollowRight},
+    {"pauseCountdownLabel", {5, 0, 43, 19}, Anchor::Fixed},
+    {"muteOptionLabel", {56, 8, 343, 18}, Anchor::FollowRight},
+    {"delayDisplayLabel", {442, 9, 161, 18}, Anchor::FollowRight},
 };
 
 struct MainWindow : FormFixture {
@@ -117,63 +117,63 @@ TEST_F(MainWindow, HeightIsFixedAndWidthOnlyGrows)
 TEST_F(MainWindow, ControlsStartWithTheirDesignedTextsValuesAndHints)
 {
     EXPECT_EQ(form->windowTitle(), "  Velmora v2.1");
-    EXPECT_EQ(form->Button1->text(), "Play");
-    EXPECT_EQ(form->Button2->text(), "Стоп");
-    EXPECT_EQ(form->Button3->text(), "Старт");
-    EXPECT_EQ(form->Button4->text(), "Следующий");
-    EXPECT_EQ(form->Label1->text(), "Timer");
-    EXPECT_EQ(form->StaticText1->text(), "Запустить через              часов");
-    EXPECT_EQ(form->Lgvp->text(), "В паузах устанавливать громкость на минимум");
-    EXPECT_EQ(form->Label4->text(), "Индикация включена");
-    EXPECT_EQ(form->CheckBox2->text(), "CheckBoxIn");
-    EXPECT_TRUE(form->CheckBox1->isChecked());
-    EXPECT_FALSE(form->CheckBox2->isChecked());
-    EXPECT_EQ(form->SEzad->value(), 0);
-    EXPECT_EQ(form->SEzad->maximum(), 24);
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
-        EXPECT_EQ(form->EF[i]->text(), "перетащите сюда имя файла");
-        EXPECT_EQ(form->ET[i]->text(), "6");
-        EXPECT_EQ(form->ET[i]->maximum(), 60);
-        EXPECT_EQ(form->SEv[i]->text(), "4");
-        EXPECT_EQ(form->SEv[i]->maximum(), 8);
-        EXPECT_EQ(form->ET[i]->toolTip(), "Пауза (в минутах)");
-        EXPECT_EQ(form->SEv[i]->toolTip(), "Уровень громкости воспроизведения");
+    EXPECT_EQ(ui().playButton->text(), "Play");
+    EXPECT_EQ(ui().stopButton->text(), "Стоп");
+    EXPECT_EQ(ui().startButton->text(), "Старт");
+    EXPECT_EQ(ui().nextButton->text(), "Следующий");
+    EXPECT_EQ(ui().pauseCountdownLabel->text(), "Timer");
+    EXPECT_EQ(ui().startAfterLabel->text(), "Запустить через              часов");
+    EXPECT_EQ(ui().muteOptionLabel->text(), "В паузах устанавливать громкость на минимум");
+    EXPECT_EQ(ui().delayDisplayLabel->text(), "Индикация включена");
+    EXPECT_EQ(ui().hideDelayBox->text(), "CheckBoxIn");
+    EXPECT_TRUE(ui().muteInPausesBox->isChecked());
+    EXPECT_FALSE(ui().hideDelayBox->isChecked());
+    EXPECT_EQ(ui().startDelayField->value(), 0);
+    EXPECT_EQ(ui().startDelayField->maximum(), 24);
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
+        EXPECT_EQ(ui().slotFileFields[i]->text(), "перетащите сюда имя файла");
+        EXPECT_EQ(ui().slotPauseFields[i]->text(), "6");
+        EXPECT_EQ(ui().slotPauseFields[i]->maximum(), 60);
+        EXPECT_EQ(ui().slotLevelFields[i]->text(), "4");
+        EXPECT_EQ(ui().slotLevelFields[i]->maximum(), 8);
+        EXPECT_EQ(ui().slotPauseFields[i]->toolTip(), "Пауза (в минутах)");
+        EXPECT_EQ(ui().slotLevelFields[i]->toolTip(), "Уровень громкости воспроизведения");
     }
-    EXPECT_EQ(form->SB1->minimum(), 0);
-    EXPECT_EQ(form->SB1->maximum(), 100);
-    EXPECT_EQ(form->SB1->value(), 0);
-    EXPECT_EQ(form->Gauge1->progress(), 0);
-    EXPECT_EQ(form->Gauge1->toolTip(), " Индикатор плеера");
-    EXPECT_EQ(form->Gauge2->toolTip(), " Индикатор таймера");
-    EXPECT_EQ(form->FileListBox1->toolTip(),
+    EXPECT_EQ(ui().valueAdjuster->minimum(), 0);
+    EXPECT_EQ(ui().valueAdjuster->maximum(), 100);
+    EXPECT_EQ(ui().valueAdjuster->value(), 0);
+    EXPECT_EQ(ui().playGauge->progress(), 0);
+    EXPECT_EQ(ui().playGauge->toolTip(), " Индикатор плеера");
+    EXPECT_EQ(ui().countdownGauge->toolTip(), " Индикатор таймера");
+    EXPECT_EQ(ui().fileList->toolTip(),
               "Перетащите в правую панель  или дублеклик для того что бы прослушать.");
-    EXPECT_EQ(form->Button1->toolTip(), "Играть выбранный файл");
-    EXPECT_EQ(form->Button3->toolTip(), "Запуск Velmora");
-    EXPECT_EQ(form->Button4->toolTip(), "Перейти к следующая установке");
-    EXPECT_EQ(form->Image1->toolTip(), "Открыть справочную информацию");
-    EXPECT_TRUE(form->Button2->toolTip().isEmpty());
-    EXPECT_TRUE(form->SB1->toolTip().isEmpty());
+    EXPECT_EQ(ui().playButton->toolTip(), "Играть выбранный файл");
+    EXPECT_EQ(ui().startButton->toolTip(), "Запуск Velmora");
+    EXPECT_EQ(ui().nextButton->toolTip(), "Перейти к следующая установке");
+    EXPECT_EQ(ui().banner->toolTip(), "Открыть справочную информацию");
+    EXPECT_TRUE(ui().stopButton->toolTip().isEmpty());
+    EXPECT_TRUE(ui().valueAdjuster->toolTip().isEmpty());
 }
 
 TEST_F(MainWindow, StatusAndAboutPanelsStartHidden)
 {
     showAndActivate();
-    EXPECT_FALSE(form->Label3->isVisible());
-    EXPECT_TRUE(form->StaticText1->isVisible());
-    EXPECT_TRUE(form->SEzad->isVisible());
-    EXPECT_FALSE(form->Panel6->isVisible());
+    EXPECT_FALSE(ui().runStatusLabel->isVisible());
+    EXPECT_TRUE(ui().startAfterLabel->isVisible());
+    EXPECT_TRUE(ui().startDelayField->isVisible());
+    EXPECT_FALSE(ui().aboutPanel->isVisible());
 }
 
 TEST_F(MainWindow, BannerCoversPlayAndTheAboutPanelLiesAboveAllElse)
 {
     showAndActivate();
-    EXPECT_EQ(form->childAt(form->Button1->geometry().center()), form->Image1);
-    form->Panel6->show();
-    const QPoint overSlots = form->Panel6->geometry().topLeft() + QPoint(200, 60);
+    EXPECT_EQ(form->childAt(ui().playButton->geometry().center()), ui().banner);
+    ui().aboutPanel->show();
+    const QPoint overSlots = ui().aboutPanel->geometry().topLeft() + QPoint(200, 60);
     QWidget *top = form->childAt(overSlots);
     ASSERT_NE(top, nullptr);
-    EXPECT_TRUE(top == static_cast<QWidget *>(form->Panel6) || form->Panel6->isAncestorOf(top));
-    EXPECT_EQ(form->Image1->pixmap().size(), QSize(486, 60));
+    EXPECT_TRUE(top == static_cast<QWidget *>(ui().aboutPanel) || ui().aboutPanel->isAncestorOf(top));
+    EXPECT_EQ(ui().banner->pixmap().size(), QSize(486, 60));
     EXPECT_EQ(form->windowIcon().availableSizes().value(0), QSize(32, 32));
 }
 
@@ -185,12 +185,12 @@ TEST_F(MainWindow, TabAndShiftTabRunTheDesignedOrderAndFocusStartsOnTheDrives)
     showAndActivate();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    EXPECT_EQ(QApplication::focusWidget(), form->DriveComboBox1);
-    QList<QWidget *> expected = {form->DriveComboBox1, form->DirectoryListBox1, form->FileListBox1,
-                                 form->Button1, form->Button2, form->Button3, form->Button4};
-    for (int i = 0; i < TForm1::SlotCount; ++i)
-        expected << form->EF[i] << form->ET[i]->edit() << form->SEv[i]->edit();
-    expected << form->SB1 << form->SEzad->edit() << form->CheckBox1 << form->CheckBox2 << form->DriveComboBox1;
+    EXPECT_EQ(QApplication::focusWidget(), ui().driveBox);
+    QList<QWidget *> expected = {ui().driveBox, ui().folderList, ui().fileList,
+                                 ui().playButton, ui().stopButton, ui().startButton, ui().nextButton};
+    for (int i = 0; i < RingSetup::slotCount; ++i)
+        expected << ui().slotFileFields[i] << ui().slotPauseFields[i]->edit() << ui().slotLevelFields[i]->edit();
+    expected << ui().valueAdjuster << ui().startDelayField->edit() << ui().muteInPausesBox << ui().hideDelayBox << ui().driveBox;
 
     for (qsizetype i = 1; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -207,10 +207,10 @@ TEST_F(MainWindow, HiddenStartDelayFieldIsSkippedByTab)
     showAndActivate();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->SEzad->hide();
-    form->SB1->setFocus();
-    QTest::keyClick(form->SB1, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->CheckBox1);
+    ui().startDelayField->hide();
+    ui().valueAdjuster->setFocus();
+    QTest::keyClick(ui().valueAdjuster, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ui().muteInPausesBox);
 }
 
 TEST_F(MainWindow, FontsAreAskedForByPixelSizeWithAMetricCompatibleFallback)
@@ -222,12 +222,12 @@ TEST_F(MainWindow, FontsAreAskedForByPixelSizeWithAMetricCompatibleFallback)
         bool underline;
     };
     const FontCase cases[] = {
-        {form->FileListBox1, 13, false, false}, {form->Button1, 13, true, false},
-        {form->Label3, 21, false, false},       {form->StaticText1, 16, false, false},
-        {form->Label1, 16, true, false},        {form->EF[0], 13, false, false},
-        {form->SEv[0], 11, false, false},       {form->Lgvp, 15, true, true},
-        {form->Label4, 15, true, true},         {form->Label7, 16, true, false},
-        {form->Label10, 13, false, true},
+        {ui().fileList, 13, false, false}, {ui().playButton, 13, true, false},
+        {ui().runStatusLabel, 21, false, false},       {ui().startAfterLabel, 16, false, false},
+        {ui().pauseCountdownLabel, 16, true, false},        {ui().slotFileFields[0], 13, false, false},
+        {ui().slotLevelFields[0], 11, false, false},       {ui().muteOptionLabel, 15, true, true},
+        {ui().delayDisplayLabel, 15, true, true},         {ui().aboutTitleLabel, 16, true, false},
+        {ui().webAddressLabel, 13, false, true},
     };
     for (const FontCase &c : cases) {
         const QFont font = c.widget->font();
@@ -264,15 +264,15 @@ TEST_F(MainWindow, OnlyTheDesignedColoursShowAndUncolouredControlsLookAsTheDeskt
         QWidget *control;
         std::unique_ptr<QWidget> reference;
     } cases[] = {
-        {"Button2", form->Button2, button(form->Button2)},
-        {"Button3", form->Button3, button(form->Button3)},
-        {"Button4", form->Button4, button(form->Button4)},
-        {"SB1", form->SB1, std::move(scrollBar)},
-        {"ET1's up arrow", form->ET[0]->upButton(), arrow(form->ET[0]->upButton())},
-        {"SEv6's down arrow", form->SEv[5]->downButton(), arrow(form->SEv[5]->downButton())},
-        {"SEzad's up arrow", form->SEzad->upButton(), arrow(form->SEzad->upButton())},
-        {"CheckBox1, only an indicator", form->CheckBox1, checkBox(form->CheckBox1)},
-        {"CheckBox2", form->CheckBox2, checkBox(form->CheckBox2)},
+        {"stopButton", ui().stopButton, button(ui().stopButton)},
+        {"startButton", ui().startButton, button(ui().startButton)},
+        {"nextButton", ui().nextButton, button(ui().nextButton)},
+        {"valueAdjuster", ui().valueAdjuster, std::move(scrollBar)},
+        {"slotPauseField1's up arrow", ui().slotPauseFields[0]->upButton(), arrow(ui().slotPauseFields[0]->upButton())},
+        {"slotLevelField6's down arrow", ui().slotLevelFields[5]->downButton(), arrow(ui().slotLevelFields[5]->downButton())},
+        {"startDelayField's up arrow", ui().startDelayField->upButton(), arrow(ui().startDelayField->upButton())},
+        {"muteInPausesBox, only an indicator", ui().muteInPausesBox, checkBox(ui().muteInPausesBox)},
+        {"hideDelayBox", ui().hideDelayBox, checkBox(ui().hideDelayBox)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,15 +287,15 @@ TEST_F(MainWindow, OnlyTheDesignedColoursShowAndUncolouredControlsLookAsTheDeskt
 
 TEST_F(MainWindow, OptionBoxesNameWhatTheyDo)
 {
-    form->CheckBox1->click();
-    EXPECT_EQ(form->Lgvp->text(), "НЕ выключать звук в паузах");
-    form->CheckBox1->click();
-    EXPECT_EQ(form->Lgvp->text(), "Выключать звук в паузах");
-    form->CheckBox2->click();
-    EXPECT_EQ(form->Label4->text(), "Индикация выключена");
-    form->CheckBox2->click();
-    EXPECT_EQ(form->Label4->text(), "Индикация включена");
-    EXPECT_EQ(form->Lgvp->width(), form->Lgvp->sizeHint().width());
+    ui().muteInPausesBox->click();
+    EXPECT_EQ(ui().muteOptionLabel->text(), "НЕ выключать звук в паузах");
+    ui().muteInPausesBox->click();
+    EXPECT_EQ(ui().muteOptionLabel->text(), "Выключать звук в паузах");
+    ui().hideDelayBox->click();
+    EXPECT_EQ(ui().delayDisplayLabel->text(), "Индикация выключена");
+    ui().hideDelayBox->click();
+    EXPECT_EQ(ui().delayDisplayLabel->text(), "Индикация включена");
+    EXPECT_EQ(ui().muteOptionLabel->width(), ui().muteOptionLabel->sizeHint().width());
 }
 
 } // namespace

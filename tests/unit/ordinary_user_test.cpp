@@ -96,7 +96,7 @@ TEST_F(ReadOnlyStart, AReadOnlySettingsFileKeepsTheWindowOpenAndIsLeftAlone)
     const auto old = readFile(startDir.file("ZT.cfg"));
     setMode(startDir.file("ZT.cfg"), 0444);
     showAndActivate();
-    form->EF[0]->setText("changed");
+    ui().slotFileFields[0]->setText("changed");
 
     EXPECT_FALSE(form->close());
     EXPECT_EQ(messages.shown, QStringList{"File access denied."});
@@ -111,8 +111,8 @@ TEST_F(ReadOnlyStart, AReadOnlyStartDirectoryStillLoadsTheSetUpAndKeepsItOnClose
     setMode(startDir.path(), 0555);
     showAndActivate();
     EXPECT_EQ(messages.shown, QStringList{"File access denied."}) << "the marker cannot be made";
-    EXPECT_EQ(form->EF[2]->text(), "5");
-    EXPECT_EQ(form->ET[2]->value(), 5);
+    EXPECT_EQ(ui().slotFileFields[2]->text(), "5");
+    EXPECT_EQ(ui().slotPauseFields[2]->value(), 5);
 
     EXPECT_TRUE(form->close()) << "the close succeeds";
     EXPECT_EQ(readFile(startDir.file("ZT.cfg")), userSetUp) << "the user's set-up, not the designed defaults";

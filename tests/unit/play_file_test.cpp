@@ -22,16 +22,16 @@ struct PlayingAFile : FormFixture {
 TEST_F(PlayingAFile, PlayAndADoubleClickOnTheListPlayTheChosenFile)
 {
     const QString file = makeFile("bell.wav");
-    form->Button1->click();
+    ui().playButton->click();
     EXPECT_TRUE(media.calls.isEmpty()) << "no file chosen: nothing plays";
-    form->FileBrowser1->enterFolder(startDir.path());
-    QListWidgetItem *item = form->FileListBox1->findItems("bell.wav", Qt::MatchExactly).first();
+    ui().fileBrowser->enterFolder(startDir.path());
+    QListWidgetItem *item = ui().fileList->findItems("bell.wav", Qt::MatchExactly).first();
     item->setSelected(true);
-    form->Button1->click();
+    ui().playButton->click();
     EXPECT_EQ(media.calls, (QStringList{"open " + file, "play"}));
-    EXPECT_EQ(form->run().nowPlaying(), file);
+    EXPECT_EQ(run().nowPlaying(), file);
 
-    emit form->FileListBox1->itemDoubleClicked(item);
+    emit ui().fileList->itemDoubleClicked(item);
     EXPECT_EQ(media.calls.mid(2), (QStringList{"close", "open " + file, "play"}));
 }
 
@@ -39,25 +39,25 @@ TEST_F(PlayingAFile, DoubleClickingANameFieldPlaysItsTextEvenThePlaceholder)
 {
     showAndActivate();
     messages = RecordingMessages();
-    QTest::mouseDClick(form->EF[2], Qt::LeftButton);
+    QTest::mouseDClick(ui().slotFileFields[2], Qt::LeftButton);
     EXPECT_EQ(messages.messages, QStringList{"Файл \"перетащите сюда имя файла\" не найден."});
 
     const QString file = makeFile("a #1?.wav");
-    form->EF[2]->setText(file);
-    QTest::mouseDClick(form->EF[2], Qt::LeftButton);
+    ui().slotFileFields[2]->setText(file);
+    QTest::mouseDClick(ui().slotFileFields[2], Qt::LeftButton);
     EXPECT_EQ(media.opened, file);
 
-    form->EF[3]->setText("");
+    ui().slotFileFields[3]->setText("");
     media.calls.clear();
-    QTest::mouseDClick(form->EF[3], Qt::LeftButton);
+    QTest::mouseDClick(ui().slotFileFields[3], Qt::LeftButton);
     EXPECT_TRUE(media.calls.isEmpty()) << "an empty name plays nothing";
 }
 
 TEST_F(PlayingAFile, AStalledFileIsNamedInTheProgramsBox)
 {
     const QString file = makeFile("stuck.wav");
-    form->EF[0]->setText(file);
-    QTest::mouseDClick(form->EF[0], Qt::LeftButton);
+    ui().slotFileFields[0]->setText(file);
+    QTest::mouseDClick(ui().slotFileFields[0], Qt::LeftButton);
     media.completeOpen();
     clock.advance(101 * 100);
     EXPECT_EQ(messages.messages, QStringList{"Файл " + file + " испорчен. Операция остановлена."});

@@ -18,11 +18,11 @@ constexpr std::int64_t second = 1000;
 struct RunControl : FormFixture {
     RunControl()
     {
-        for (int i = 0; i < TForm1::SlotCount; ++i) {
+        for (int i = 0; i < RingSetup::slotCount; ++i) {
             const QString path = slotFile(i + 1);
             QFile(path).open(QIODevice::WriteOnly);
-            form->EF[i]->setText(path);
-            form->SEv[i]->setValue(i + 1);
+            ui().slotFileFields[i]->setText(path);
+            ui().slotLevelFields[i]->setValue(i + 1);
         }
     }
 
@@ -30,10 +30,10 @@ struct RunControl : FormFixture {
 
     void start(int delayHours, int pauseMinutes)
     {
-        form->SEzad->setValue(delayHours);
-        for (SpinField *pause : form->ET)
+        ui().startDelayField->setValue(delayHours);
+        for (SpinField *pause : ui().slotPauseFields)
             pause->setValue(pauseMinutes);
-        form->Button3->click();
+        ui().startButton->click();
     }
 
     bool shown(QWidget *widget) const { return widget->isVisibleTo(form.get()); }
@@ -42,60 +42,60 @@ struct RunControl : FormFixture {
 TEST_F(RunControl, StartAndStopShowTheRunAndIdle)
 {
     start(1, 6);
-    EXPECT_TRUE(form->run().isRunning());
-    EXPECT_FALSE(shown(form->StaticText1));
-    EXPECT_FALSE(shown(form->SEzad));
-    EXPECT_TRUE(shown(form->Label3));
+    EXPECT_TRUE(run().isRunning());
+    EXPECT_FALSE(shown(ui().startAfterLabel));
+    EXPECT_FALSE(shown(ui().startDelayField));
+    EXPECT_TRUE(shown(ui().runStatusLabel));
     clock.advance(1782 * second);
-    EXPECT_EQ(form->Label3->text(), "До старта осталось  0:30:18") << "the delay is read from its field";
-    EXPECT_EQ(form->Gauge2->progress(), 50);
+    EXPECT_EQ(ui().runStatusLabel->text(), "До старта осталось  0:30:18") << "the delay is read from its field";
+    EXPECT_EQ(ui().countdownGauge->progress(), 50);
 
-    form->Gauge1->setProgress(70);
-    form->Button2->click();
-    EXPECT_FALSE(form->run().isRunning());
-    EXPECT_TRUE(shown(form->StaticText1));
-    EXPECT_TRUE(shown(form->SEzad));
-    EXPECT_FALSE(shown(form->Label3));
-    EXPECT_EQ(form->Label1->text(), "Timer");
-    EXPECT_EQ(form->Gauge1->progress(), 0);
-    EXPECT_EQ(form->Gauge2->progress(), 0);
+    ui().playGauge->setProgress(70);
+    ui().stopButton->click();
+    EXPECT_FALSE(run().isRunning());
+    EXPECT_TRUE(shown(ui().startAfterLabel));
+    EXPECT_TRUE(shown(ui().startDelayField));
+    EXPECT_FALSE(shown(ui().runStatusLabel));
+    EXPECT_EQ(ui().pauseCountdownLabel->text(), "Timer");
+    EXPECT_EQ(ui().playGauge->progress(), 0);
+    EXPECT_EQ(ui().countdownGauge->progress(), 0);
 }
 
 TEST_F(RunControl, ARefusedStartShowsItsMessage)
 {
-    form->EF[3]->setText("");
-    form->Button3->click();
+    ui().slotFileFields[3]->setText("");
+    ui().startButton->click();
     EXPECT_EQ(messages.messages, QStringList{"Файл \"\" не найден. Операция остановлена."});
-    EXPECT_FALSE(form->run().isRunning());
+    EXPECT_FALSE(run().isRunning());
 }
 
 TEST_F(RunControl, ThePauseSlotOneAndItsLevelAreReadFromTheFields)
 {
     start(0, 1);
     clock.advance(second + 60 * second - 2 * second);
-    EXPECT_EQ(form->Label1->text(), "0:2");
-    EXPECT_EQ(form->Label1->width(), form->Label1->sizeHint().width()) << "the label fits its text";
-    form->ET[0]->setText("abc");
+    EXPECT_EQ(ui().pauseCountdownLabel->text(), "0:2");
+    EXPECT_EQ(ui().pauseCountdownLabel->width(), ui().pauseCountdownLabel->sizeHint().width()) << "the label fits its text";
+    ui().slotPauseFields[0]->setText("abc");
     clock.advance(5 * second);
-    EXPECT_EQ(form->Label1->text(), "-1:-3") << "a field holding no number counts as 0 and cannot end the pause";
-    form->ET[0]->setValue(1);
-    form->EF[0]->setText(slotFile(4));
-    form->SEv[0]->setValue(7);
+    EXPECT_EQ(ui().pauseCountdownLabel->text(), "-1:-3") << "a field holding no number counts as 0 and cannot end the pause";
+    ui().slotPauseFields[0]->setValue(1);
+    ui().slotFileFields[0]->setText(slotFile(4));
+    ui().slotLevelFields[0]->setValue(7);
     clock.advance(second);
-    EXPECT_EQ(form->Label1->text(), "Play");
+    EXPECT_EQ(ui().pauseCountdownLabel->text(), "Play");
     EXPECT_EQ(media.opened, slotFile(4));
     EXPECT_EQ(volume.current, (ChannelLevels{57343, 57343}));
 }
 
 TEST_F(RunControl, TheOptionBoxesReachTheRun)
 {
-    form->CheckBox1->setChecked(false);
-    form->CheckBox2->setChecked(true);
-    form->Label3->setText("Программа запущена");
+    ui().muteInPausesBox->setChecked(false);
+    ui().hideDelayBox->setChecked(true);
+    ui().runStatusLabel->setText("Программа запущена");
     start(1, 0);
     volume.answerReads();
     clock.advance(3600 * second);
-    EXPECT_EQ(form->Label3->text(), "Программа запущена") << "no delay display";
+    EXPECT_EQ(ui().runStatusLabel->text(), "Программа запущена") << "no delay display";
     clock.advance(second);
     media.completeOpen();
     media.finish();
@@ -110,13 +110,13 @@ TEST_F(RunControl, TheEndOfARunsPlayRotatesTheFieldsAndEmptiesTheGauge)
     media.completeOpen(4000);
     media.positionMs = 1000;
     clock.advance(100);
-    EXPECT_EQ(form->Gauge1->progress(), 25);
+    EXPECT_EQ(ui().playGauge->progress(), 25);
     media.finish();
     clock.advance(100);
-    EXPECT_EQ(form->Gauge1->progress(), 0);
-    EXPECT_EQ(form->EF[0]->text(), slotFile(2));
-    EXPECT_EQ(form->EF[5]->text(), slotFile(1));
-    EXPECT_EQ(form->SEv[5]->value(), 1);
+    EXPECT_EQ(ui().playGauge->progress(), 0);
+    EXPECT_EQ(ui().slotFileFields[0]->text(), slotFile(2));
+    EXPECT_EQ(ui().slotFileFields[5]->text(), slotFile(1));
+    EXPECT_EQ(ui().slotLevelFields[5]->value(), 1);
 }
 
 TEST_F(RunControl, BoxesFromTheRunAreShownAtItsEdge)
@@ -127,8 +127,8 @@ TEST_F(RunControl, BoxesFromTheRunAreShownAtItsEdge)
     clock.advance(60 * second);
     EXPECT_EQ(messages.messages, QStringList{"Файл \"" + slotFile(1) + "\" не найден."});
 
-    form->EF[0]->setText(slotFile(2));
-    form->Button3->click();
+    ui().slotFileFields[0]->setText(slotFile(2));
+    ui().startButton->click();
     clock.advance(62 * second);
     ASSERT_EQ(media.opened, slotFile(2));
     media.failOpen("Could not determine type of stream");
@@ -140,9 +140,9 @@ TEST_F(RunControl, NextRotatesTheFieldsDuringARun)
 {
     start(0, 6);
     clock.advance(10 * second);
-    form->Button4->click();
-    EXPECT_EQ(form->EF[0]->text(), slotFile(2));
-    EXPECT_TRUE(form->run().pauseCountdown().isRunning());
+    ui().nextButton->click();
+    EXPECT_EQ(ui().slotFileFields[0]->text(), slotFile(2));
+    EXPECT_TRUE(run().pauseCountdown().isRunning());
 }
 
 } // namespace

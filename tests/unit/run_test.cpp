@@ -1,7 +1,8 @@
 // The rules of a run and of playing a file, on the Run alone: virtual time,
 // and media and volume controls that answer only when the test says.
 #include "playback/run.h"
-#include "playback/run_inputs.h"
+
+#include "app/ring_setup.h"
 #include "testkit/recording_sleep_inhibitor.h"
 #include "tests/support/fake_media_control.h"
 #include "tests/support/fake_volume_control.h"
@@ -32,32 +33,7 @@ inline void PrintTo(const ChannelLevels &levels, std::ostream *os)
 namespace {
 
 constexpr std::int64_t second = 1000;
-constexpr int slotCount = 6;
-
-// The six slots and the two options, as the window's fields would hold them.
-struct SlotRing : RunInputs {
-    std::array<QString, slotCount> files;
-    std::array<Pause, slotCount> pauses{};
-    std::array<int, slotCount> levels{};
-    qint64 delayHours = 0;
-    bool mute = true;
-    bool hideDelay = false;
-
-    void rotate()
-    {
-        std::rotate(files.begin(), files.begin() + 1, files.end());
-        std::rotate(pauses.begin(), pauses.begin() + 1, pauses.end());
-        std::rotate(levels.begin(), levels.begin() + 1, levels.end());
-    }
-
-    QStringList slotFiles() const override { return {files.begin(), files.end()}; }
-    QString firstFile() const override { return files[0]; }
-    Pause firstPause() const override { return pauses[0]; }
-    int firstLevel() const override { return levels[0]; }
-    qint64 startDelayHours() const override { return delayHours; }
-    bool muteInPauses() const override { return mute; }
-    bool delayDisplayHidden() const override { return hideDelay; }
-};
+constexpr int slotCount = RingSetup::slotCount;
 
 struct RunRules : testing::Test {
     ScratchWorkingDir dir;
@@ -65,7 +41,7 @@ struct RunRules : testing::Test {
     FakeMediaControl media;
     FakeVolumeControl volume;
     RecordingSleepInhibitor sleep;
-    SlotRing ring;
+    RingSetup ring;
     ::Run run{ring, clock, media, volume, sleep};
 
     // What the window shows, as the run reported it.
@@ -81,9 +57,9 @@ struct RunRules : testing::Test {
     {
         for (int i = 0; i < slotCount; ++i) {
             QFile(slotFile(i + 1)).open(QIODevice::WriteOnly);
-            ring.files[i] = slotFile(i + 1);
-            ring.levels[i] = i + 1;
-            ring.pauses[i] = {6, true};
+            ring.setFile(i, slotFile(i + 1));
+            ring.setLevel(i, i + 1);
+            ring.setPause(i, 6);
         }
         QObject::connect(&run, &::Run::pauseTextChanged, [this](const QString &text) { label1 = text; });
         QObject::connect(&run, &::Run::delayTextChanged, [this](const QString &text) { label3 = text; });
@@ -95,7 +71,6 @@ struct RunRules : testing::Test {
                 whileShown(text);
         });
         QObject::connect(&run, &::Run::errorToShow, [this](const QString &text) { errors << text; });
-        QObject::connect(&run, &::Run::slotsToRotate, [this] { ring.rotate(); });
     }
 
     QString slotFile(int number) const { return dir.file(QStringLiteral("slot%1.wav").arg(number)); }
@@ -107,13 +82,13 @@ struct RunRules : testing::Test {
 
     void setPauses(int minutes)
     {
-        for (RunInputs::Pause &pause : ring.pauses)
-            pause = {minutes, true};
+        for (int i = 0; i < slotCount; ++i)
+            ring.setPause(i, minutes);
     }
 
     void start(int delayHours, int pauseMinutes)
     {
-        ring.delayHours = delayHours;
+        ring.setStartDelayHours(delayHours);
         setPauses(pauseMinutes);
         ASSERT_EQ(run.start(), "");
     }
@@ -170,15 +145,15 @@ TEST_F(RunRules, StartIsRefusedWhileASlotHoldsNoFile)
         {5, "/nowhere/x.wav", "Файл \"/nowhere/x.wav\" не найден. Операция остановлена."},
     };
     for (const Case &c : cases) {
-        const QString kept = ring.files[c.slot];
-        ring.files[c.slot] = c.name;
+        const QString kept = ring.slotAt(c.slot).file;
+        ring.setFile(c.slot, c.name);
         EXPECT_EQ(run.start(), c.refusal);
         EXPECT_FALSE(run.isRunning());
         EXPECT_FALSE(anyTimerRunning());
         EXPECT_TRUE(volume.history.empty());
         EXPECT_FALSE(volume.readPending());
         EXPECT_TRUE(sleep.calls.isEmpty());
-        ring.files[c.slot] = kept;
+        ring.setFile(c.slot, kept);
     }
 }
 
@@ -295,7 +270,7 @@ TEST_F(RunRules, ThePauseIsReadAfreshAtEveryTick)
 {
     start(0, 6);
     clock.advance(1 * second + 150 * second);
-    ring.pauses[0] = {2, true};
+    ring.setPause(0, 2);
     EXPECT_TRUE(media.calls.isEmpty());
     clock.advance(second);
     EXPECT_EQ(label1, "Play") << "shortened below the time counted: over at the next tick";
@@ -305,20 +280,20 @@ TEST_F(RunRules, ThePauseIsReadAfreshAtEveryTick)
 TEST_F(RunRules, APauseFieldHoldingNoNumberCannotEndThePause)
 {
     start(0, 0);
-    ring.pauses[0] = {0, false};
+    ring.setPause(0, 0, false);
     clock.advance(1 * second + 3 * second);
     EXPECT_EQ(label1, "0:-3");
     EXPECT_TRUE(run.pauseCountdown().isRunning());
     EXPECT_TRUE(media.calls.isEmpty());
     EXPECT_TRUE(messages.isEmpty());
-    ring.pauses[0] = {0, true};
+    ring.setPause(0, 0);
     clock.advance(second);
     EXPECT_EQ(media.opened, slotFile(1));
 }
 
 TEST_F(RunRules, AHiddenDelayDisplayFreezesOnlyTheDelay)
 {
-    ring.hideDelay = true;
+    ring.setDelayDisplayHidden(true);
     label3 = "Программа запущена";
     start(1, 1);
     clock.advance(3600 * second);
@@ -357,7 +332,7 @@ TEST_F(RunRules, EachSlotsFileIsReadiedASecondBeforeItsPauseEnds)
 
 TEST_F(RunRules, TheRunGoesRoundTheRingAtEachSlotsLevelGivingBackTheUsersLevelInThePauses)
 {
-    ring.mute = false;
+    ring.setMuteInPauses(false);
     volume.current = {40000, 30000, true};
     start(0, 0);
     volume.answerReads();
@@ -377,16 +352,16 @@ TEST_F(RunRules, TheRunGoesRoundTheRingAtEachSlotsLevelGivingBackTheUsersLevelIn
 TEST_F(RunRules, TheEndOfARunsFileSilencesOrGivesBackRotatesAndStartsThePause)
 {
     for (bool mute : {true, false}) {
-        ring.mute = mute;
+        ring.setMuteInPauses(mute);
         volume.current = {40000, 30000};
         start(1, 6);
         volume.answerReads();
-        const QString played = ring.files[0];
+        const QString played = ring.slotAt(0).file;
         run.play(played);
         volume.current = {5000, 5000}; // the user turned it up meanwhile
         endPlayback();
         EXPECT_EQ(volume.current, (mute ? ChannelLevels{0, 0} : ChannelLevels{40000, 30000}));
-        EXPECT_EQ(ring.files[5], played);
+        EXPECT_EQ(ring.slotAt(5).file, played);
         EXPECT_EQ(run.pauseCountdown().interval(), 1000);
         EXPECT_FALSE(run.playbackPoll().isRunning());
         EXPECT_EQ(gauge1, 0);
@@ -396,7 +371,7 @@ TEST_F(RunRules, TheEndOfARunsFileSilencesOrGivesBackRotatesAndStartsThePause)
 
 TEST_F(RunRules, AGiveBackAskedBeforeTheReadAnsweredGivesBackWhatTheReadReturns)
 {
-    ring.mute = false;
+    ring.setMuteInPauses(false);
     volume.current = {20000, 10000};
     start(0, 0);
     clock.advance(2 * second);
@@ -450,7 +425,7 @@ TEST_F(RunRules, AMissingFileHaltsTheRunUntilStopOrANewStart)
     // A file the user plays and lets end carries the run on to the next pause.
     run.play(slotFile(4));
     endPlayback();
-    EXPECT_EQ(ring.files[0], slotFile(2));
+    EXPECT_EQ(ring.slotAt(0).file, slotFile(2));
     EXPECT_TRUE(run.pauseCountdown().isRunning());
 
     run.stop();
@@ -509,7 +484,7 @@ TEST_F(RunRules, ListeningShowsProgressAndEndsWithoutTouchingSlotsOrVolume)
     EXPECT_FALSE(run.playbackPoll().isRunning());
     EXPECT_TRUE(run.watchedFile().isEmpty());
     EXPECT_EQ(playing, (std::vector<QString>{file, ""}));
-    EXPECT_EQ(ring.files[0], slotFile(1));
+    EXPECT_EQ(ring.slotAt(0).file, slotFile(1));
     EXPECT_TRUE(volume.history.empty());
 }
 
@@ -532,7 +507,7 @@ TEST_F(RunRules, AFileThatNeverStartsIsGivenUpAfterTenSecondsOfPolls)
         media.calls.clear();
         if (running)
             start(1, 6);
-        const QString file = ring.files[0];
+        const QString file = ring.slotAt(0).file;
         run.play(file);
         media.completeOpen();
         poll(100);
@@ -541,7 +516,7 @@ TEST_F(RunRules, AFileThatNeverStartsIsGivenUpAfterTenSecondsOfPolls)
         EXPECT_FALSE(run.playbackPoll().isRunning());
         EXPECT_EQ(messages, running ? QStringList{} : QStringList{"Файл " + file + " испорчен. Операция остановлена."});
         EXPECT_EQ(media.calls, (QStringList{"open " + file, "play"})) << "neither stopped nor closed";
-        EXPECT_EQ(ring.files[0], running ? slotFile(2) : file);
+        EXPECT_EQ(ring.slotAt(0).file, running ? slotFile(2) : file);
         EXPECT_EQ(run.pauseCountdown().isRunning(), running);
         run.stop();
     }
@@ -622,8 +597,8 @@ TEST_F(RunRules, PlayingAFileDuringThePauseMovesTheWaitingSlotOnUnplayed)
     clock.advance(second + 10 * second);
     run.play(slotFile(5));
     endPlayback();
-    EXPECT_EQ(ring.files[0], slotFile(2));
-    EXPECT_EQ(ring.files[5], slotFile(1));
+    EXPECT_EQ(ring.slotAt(0).file, slotFile(2));
+    EXPECT_EQ(ring.slotAt(5).file, slotFile(1));
     clock.advance(50 * second);
     EXPECT_EQ(media.opened, slotFile(2)) << "the pause went on with the seconds already counted";
 }
@@ -651,7 +626,7 @@ TEST_F(RunRules, NextDuringAPlayRotatesOnlyTheSlots)
     const QStringList calls = media.calls;
     const auto levels = volume.history.size();
     run.next();
-    EXPECT_EQ(ring.files[0], slotFile(2));
+    EXPECT_EQ(ring.slotAt(0).file, slotFile(2));
     EXPECT_EQ(media.calls, calls);
     EXPECT_EQ(volume.history.size(), levels);
     EXPECT_TRUE(run.playbackPoll().isRunning());
@@ -660,7 +635,7 @@ TEST_F(RunRules, NextDuringAPlayRotatesOnlyTheSlots)
 
     media.finish();
     poll();
-    EXPECT_EQ(ring.files[0], slotFile(3)) << "the end of the play rotates once more";
+    EXPECT_EQ(ring.slotAt(0).file, slotFile(3)) << "the end of the play rotates once more";
     clock.advance(second);
     EXPECT_EQ(media.opened, slotFile(3));
 }
@@ -716,7 +691,7 @@ TEST_F(RunRules, TheRecordHasEveryPlayAndHowItEndedTheLevelsAndTheGiveBacks)
     const QString other = makeFile("second.wav");
 
     // Slot 1 ends; its give-back waits for the user's level to be read.
-    ring.mute = false;
+    ring.setMuteInPauses(false);
     start(0, 0);
     clock.advance(2 * second);
     endPlayback();
@@ -733,7 +708,7 @@ TEST_F(RunRules, TheRecordHasEveryPlayAndHowItEndedTheLevelsAndTheGiveBacks)
     run.play(other);
     run.stop();
     // Silence in the pauses; the window closes while slot 4 plays.
-    ring.mute = true;
+    ring.setMuteInPauses(true);
     ASSERT_EQ(run.start(), "");
     clock.advance(2 * second);
     endPlayback();

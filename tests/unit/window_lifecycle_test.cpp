@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 
 #include <memory>
 
@@ -19,27 +20,26 @@ struct WindowLifecycle : FormFixture {
     // A run in its delay while the user listens to a file.
     void startRunAndPlay()
     {
-        for (int i = 0; i < TForm1::SlotCount; ++i) {
-            form->EF[i]->setText(startDir.file(QStringLiteral("slot%1.wav").arg(i + 1)));
-            QFile(form->EF[i]->text()).open(QIODevice::WriteOnly);
+        for (int i = 0; i < RingSetup::slotCount; ++i) {
+            ui().slotFileFields[i]->setText(startDir.file(QStringLiteral("slot%1.wav").arg(i + 1)));
+            QFile(ui().slotFileFields[i]->text()).open(QIODevice::WriteOnly);
         }
-        form->SEzad->setValue(1);
-        form->Button3Click();
-        form->EF1DblClick(form->EF[0]);
-        ASSERT_TRUE(form->run().playbackPoll().isRunning());
+        ui().startDelayField->setValue(1);
+        ui().startButton->click();
+        QTest::mouseDClick(ui().slotFileFields[0], Qt::LeftButton);
+        ASSERT_TRUE(run().playbackPoll().isRunning());
     }
 
     bool anyTimerRunning()
     {
-        const ::Run &run = form->run();
-        return run.pauseCountdown().isRunning() || run.delayCountdown().isRunning() || run.playbackPoll().isRunning();
+        return run().pauseCountdown().isRunning() || run().delayCountdown().isRunning()
+               || run().playbackPoll().isRunning();
     }
 };
 
 TEST_F(WindowLifecycle, FirstShowFixesTheStartDirectoryAndCreatesTheMarkerOnce)
 {
     showAndActivate();
-    EXPECT_EQ(form->StartDir, QDir::currentPath());
     ASSERT_TRUE(QFileInfo::exists(startDir.file("flag.zt")));
     EXPECT_EQ(QFileInfo(startDir.file("flag.zt")).size(), 0);
 
@@ -55,7 +55,7 @@ TEST_F(WindowLifecycle, ClosingRemovesTheMarkerEvenAfterBrowsingElsewhere)
 {
     showAndActivate();
     ScratchWorkingDir elsewhere;
-    form->FileBrowser1->enterFolder(elsewhere.path());
+    ui().fileBrowser->enterFolder(elsewhere.path());
     EXPECT_EQ(QDir::currentPath(), QDir(elsewhere.path()).canonicalPath());
     startRunAndPlay();
 
@@ -66,7 +66,7 @@ TEST_F(WindowLifecycle, ClosingRemovesTheMarkerEvenAfterBrowsingElsewhere)
     EXPECT_EQ(sleep.calls, (QStringList{"hold", "release"}));
 
     QFile::remove(startDir.file("ZT.cfg"));
-    form->FormEndSession();
+    form->endSession();
     EXPECT_FALSE(QFileInfo::exists(startDir.file("ZT.cfg"))) << "the close steps ran once";
 }
 
@@ -76,7 +76,7 @@ TEST_F(WindowLifecycle, TheEndOfTheSessionRunsTheCloseStepsWithoutABox)
     startRunAndPlay();
     messages = RecordingMessages();
 
-    form->FormEndSession();
+    form->endSession();
     EXPECT_FALSE(QFileInfo::exists(startDir.file("flag.zt")));
     EXPECT_TRUE(QFileInfo::exists(startDir.file("ZT.cfg")));
     EXPECT_FALSE(anyTimerRunning());
@@ -95,7 +95,7 @@ TEST_F(WindowLifecycle, AnEndOfTheSessionWhoseSaveFailsStillEndsAndKeepsTheOldFi
     ASSERT_TRUE(scratch.makeReadOnly());
     messages = RecordingMessages();
 
-    form->FormEndSession();
+    form->endSession();
     EXPECT_TRUE(messages.shown.isEmpty()) << "no box holds the program back";
     EXPECT_FALSE(anyTimerRunning());
     EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), "2\r\n");
@@ -118,11 +118,10 @@ TEST_F(WindowLifecycle, AMarkerThatCannotBeCreatedShowsTheErrorBoxAndTheSettings
     ASSERT_TRUE(readOnly.makeReadOnly());
     QDir::setCurrent(readOnly.path());
     showAndActivate();
-    EXPECT_EQ(form->StartDir, readOnly.path());
     EXPECT_EQ(messages.errors, QStringList{"File access denied"});
     EXPECT_EQ(messages.shown, QStringList{"File access denied."});
-    EXPECT_EQ(form->EF[5]->text(), "7");
-    EXPECT_EQ(form->SEv[5]->value(), 7);
+    EXPECT_EQ(ui().slotFileFields[5]->text(), "7");
+    EXPECT_EQ(ui().slotLevelFields[5]->value(), 7);
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -132,7 +131,7 @@ TEST_F(WindowLifecycle, AMarkerPathTakenByAFolderIsReportedToo)
     writeSetUp(startDir.path());
     showAndActivate();
     EXPECT_EQ(messages.errors, QStringList{"Invalid filename"});
-    EXPECT_EQ(form->SEzad->value(), 7);
+    EXPECT_EQ(ui().startDelayField->value(), 7);
 }
 
 const QString alreadyRunning =

@@ -11,9 +11,9 @@ namespace {
 struct WindowSettings : FormFixture {
     QStringList fields() const
     {
-        QStringList values{form->SEzad->text()};
-        for (int i = 0; i < TForm1::SlotCount; ++i)
-            values << form->EF[i]->text() << form->ET[i]->text() << form->SEv[i]->text();
+        QStringList values{ui().startDelayField->text()};
+        for (int i = 0; i < RingSetup::slotCount; ++i)
+            values << ui().slotFileFields[i]->text() << ui().slotPauseFields[i]->text() << ui().slotLevelFields[i]->text();
         return values;
     }
 
@@ -21,7 +21,7 @@ struct WindowSettings : FormFixture {
     void reopen()
     {
         ASSERT_TRUE(form->close());
-        form = makeForm();
+        restart();
         messages.shown.clear();
         showAndActivate();
     }
@@ -30,27 +30,27 @@ struct WindowSettings : FormFixture {
 TEST_F(WindowSettings, ASavedSetUpComesBackWhole)
 {
     showAndActivate();
-    form->SEzad->setText("30"); // typed, focus not yet lost
+    ui().startDelayField->setText("30"); // typed, focus not yet lost
     const QStringList names = {"перетащите сюда имя файла", "", "/музыка/звонок 1.wav",
                                "/sounds/καμπάνα 🔔.wav", "/tmp/a #1?.wav", "  spaced  "};
-    for (int i = 0; i < TForm1::SlotCount; ++i) {
-        form->EF[i]->setText(names[i]);
-        form->ET[i]->setValue(i * 10);
-        form->SEv[i]->setValue(i);
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
+        ui().slotFileFields[i]->setText(names[i]);
+        ui().slotPauseFields[i]->setValue(i * 10);
+        ui().slotLevelFields[i]->setValue(i);
     }
-    form->ET[1]->setText("+5");
-    form->ET[2]->setText("75");
-    form->SEv[3]->setText("");
+    ui().slotPauseFields[1]->setText("+5");
+    ui().slotPauseFields[2]->setText("75");
+    ui().slotLevelFields[3]->setText("");
 
     reopen();
     EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_EQ(form->SEzad->text(), "24");
-    for (int i = 0; i < TForm1::SlotCount; ++i)
-        EXPECT_EQ(form->EF[i]->text(), names[i]);
-    EXPECT_EQ(form->ET[1]->text(), "5");
-    EXPECT_EQ(form->ET[2]->text(), "60");
-    EXPECT_EQ(form->SEv[3]->text(), "0");
-    EXPECT_EQ(form->ET[5]->text(), "50");
+    EXPECT_EQ(ui().startDelayField->text(), "24");
+    for (int i = 0; i < RingSetup::slotCount; ++i)
+        EXPECT_EQ(ui().slotFileFields[i]->text(), names[i]);
+    EXPECT_EQ(ui().slotPauseFields[1]->text(), "5");
+    EXPECT_EQ(ui().slotPauseFields[2]->text(), "60");
+    EXPECT_EQ(ui().slotLevelFields[3]->text(), "0");
+    EXPECT_EQ(ui().slotPauseFields[5]->text(), "50");
 
     const QByteArray bytes = readFile(startDir.file("ZT.cfg")).value_or(QByteArray());
     EXPECT_TRUE(bytes.startsWith("30\r\n\xef\xe5\xf0")) << "typed values are saved as typed, the placeholder in Windows-1251";
@@ -61,18 +61,18 @@ TEST_F(WindowSettings, AWindowsFileLoadsIntoTheFieldsThroughTheirSetters)
 {
     // "Звонок" in Windows-1251, as Windows programs write it.
     QByteArray file = "30\r\nC:\\\xc7\xe2\xee\xed\xee\xea.wav\r\n75\r\n12\r\n";
-    for (int i = 1; i < TForm1::SlotCount; ++i)
+    for (int i = 1; i < RingSetup::slotCount; ++i)
         file += "x.wav\r\n-3\r\n$2\r\n";
     file += "extra line\r\n";
     writeFile(startDir.file("zt.CFG"), file);
     showAndActivate();
     EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_EQ(form->SEzad->text(), "24");
-    EXPECT_EQ(form->EF[0]->text(), "C:\\Звонок.wav");
-    EXPECT_EQ(form->ET[0]->text(), "60");
-    EXPECT_EQ(form->SEv[0]->text(), "8");
-    EXPECT_EQ(form->ET[5]->text(), "0");
-    EXPECT_EQ(form->SEv[5]->text(), "2");
+    EXPECT_EQ(ui().startDelayField->text(), "24");
+    EXPECT_EQ(ui().slotFileFields[0]->text(), "C:\\Звонок.wav");
+    EXPECT_EQ(ui().slotPauseFields[0]->text(), "60");
+    EXPECT_EQ(ui().slotLevelFields[0]->text(), "8");
+    EXPECT_EQ(ui().slotPauseFields[5]->text(), "0");
+    EXPECT_EQ(ui().slotLevelFields[5]->text(), "2");
 }
 
 TEST_F(WindowSettings, ABadLineStopsTheLoadThereAndEarlierFieldsKeepTheirValues)
@@ -96,7 +96,7 @@ TEST_F(WindowSettings, ABadLineStopsTheLoadThereAndEarlierFieldsKeepTheirValues)
          "'' is not a valid integer value", tenLines},
     };
     for (const Case &c : cases) {
-        form = makeForm();
+        restart();
         messages = RecordingMessages();
         writeFile(startDir.file("ZT.cfg"), c.file);
         QFile::remove(startDir.file("flag.zt"));
@@ -116,7 +116,7 @@ TEST_F(WindowSettings, AFailedSaveKeepsTheOldFileAndTheWindowOpen)
     QDir::setCurrent(disk.path());
     showAndActivate();
     ASSERT_TRUE(disk.makeReadOnly());
-    form->EF[0]->setText("new.wav");
+    ui().slotFileFields[0]->setText("new.wav");
 
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
