@@ -11,5 +11,5 @@ bash scripts/install-deps.sh pipewire pipewire-pulse wireplumber dbus-daemon wes
 # The integration and end-to-end suites again, each test on a private
 # PipeWire stack of its own (none falls back to PulseAudio).
 VELMORA_SOUND_SERVER=pipewire bash scripts/run-suite.sh build -L integration
-bash scripts/package-test.sh
-bash scripts/wayland-test.sh
+bash tests/install/package_test.sh
+bash tests/e2e/wayland_test.sh

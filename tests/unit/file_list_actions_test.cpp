@@ -1,6 +1,7 @@
 // What the file list offers besides dragging: its menu puts the selected
 // file into a slot as a drop does, from the mouse or the keyboard, and
 // Ctrl+C copies the file's full name for a name field to take.
+#include "tests/support/key_press.h"
 #include "tests/support/slot_rows_fixture.h"
 #include "ui/file_browser.h"
 #include "ui/spin_field.h"
@@ -47,12 +48,6 @@ private:
     QTimer m_poll;
     QPointer<QMenu> m_acted;
 };
-
-// Keys reach whatever has the keyboard: the focused control, or the menu.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
-}
 
 // The Menu key as X11 delivers it: a context menu request at the pointer,
 // then the key itself.

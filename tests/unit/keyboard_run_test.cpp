@@ -2,6 +2,7 @@
 // mouse has it: files into the slots through the file list's menu, a pause
 // and a level typed and stepped, the run started and stopped by its buttons.
 #include "tests/support/form_fixture.h"
+#include "tests/support/key_press.h"
 #include "ui/file_browser.h"
 #include "ui/spin_field.h"
 
@@ -15,12 +16,6 @@
 #include <QTimer>
 
 namespace {
-
-// Keys reach whatever has the keyboard: the focused control, or the menu.
-void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(static_cast<QWidget *>(nullptr), key, modifiers);
-}
 
 void pressTimes(int times, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {

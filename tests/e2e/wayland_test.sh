@@ -7,7 +7,7 @@
 # settings saved back as loaded and the marker gone.
 # shellcheck disable=SC2016 # wait_for's conditions are evaluated afresh each time
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 
 scratch=$(mktemp -d)

@@ -4,7 +4,7 @@
 # installed program once on a private X display (it shows its window and a
 # close request ends it cleanly) and removes the package again.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 
 sudo=""
