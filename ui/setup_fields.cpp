@@ -20,12 +20,6 @@ void MainWindow::connectSetup()
             m_writingSetup = wasWriting;
         };
     };
-    const auto unlessWriting = [this](auto show) {
-        return [this, show](int index) {
-            if (!m_writingSetup)
-                show(index);
-        };
-    };
     for (int i = 0; i < slotCount; ++i) {
         QLineEdit *file = slotFileFields[i];
         SpinField *pause = slotPauseFields[i];
@@ -41,27 +35,31 @@ void MainWindow::connectSetup()
     connect(muteInPausesBox, &QCheckBox::toggled, &m_setup, &RingSetup::setMuteInPauses);
     connect(hideDelayBox, &QCheckBox::toggled, &m_setup, &RingSetup::setDelayDisplayHidden);
 
-    connect(&m_setup, &RingSetup::fileChanged, this,
-            unlessWriting([this](int i) { slotFileFields[i]->setText(m_setup.slotAt(i).file); }));
-    connect(&m_setup, &RingSetup::pauseChanged, this,
-            unlessWriting([this](int i) { slotPauseFields[i]->setValue(m_setup.slotAt(i).pauseMinutes); }));
-    connect(&m_setup, &RingSetup::levelChanged, this,
-            unlessWriting([this](int i) { slotLevelFields[i]->setValue(m_setup.slotAt(i).level); }));
-    connect(&m_setup, &RingSetup::startDelayChanged, this, [this] {
-        if (!m_writingSetup)
-            startDelayField->setValue(m_setup.startDelayHours());
-    });
-    connect(&m_setup, &RingSetup::optionsChanged, this, [this] {
+    const auto showFile = [this](int i) { slotFileFields[i]->setText(m_setup.slotAt(i).file); };
+    const auto showPause = [this](int i) { slotPauseFields[i]->setValue(m_setup.slotAt(i).pauseMinutes); };
+    const auto showLevel = [this](int i) { slotLevelFields[i]->setValue(m_setup.slotAt(i).level); };
+    const auto showDelay = [this] { startDelayField->setValue(m_setup.startDelayHours()); };
+    const auto showOptions = [this] {
         muteInPausesBox->setChecked(m_setup.muteInPauses());
         hideDelayBox->setChecked(m_setup.delayDisplayHidden());
-    });
+    };
+    const auto unlessWriting = [this](auto show) {
+        return [this, show](auto... index) {
+            if (!m_writingSetup)
+                show(index...);
+        };
+    };
+    connect(&m_setup, &RingSetup::fileChanged, this, unlessWriting(showFile));
+    connect(&m_setup, &RingSetup::pauseChanged, this, unlessWriting(showPause));
+    connect(&m_setup, &RingSetup::levelChanged, this, unlessWriting(showLevel));
+    connect(&m_setup, &RingSetup::startDelayChanged, this, unlessWriting(showDelay));
+    connect(&m_setup, &RingSetup::optionsChanged, this, showOptions);
 
     for (int i = 0; i < slotCount; ++i) {
-        slotFileFields[i]->setText(m_setup.slotAt(i).file);
-        slotPauseFields[i]->setValue(m_setup.slotAt(i).pauseMinutes);
-        slotLevelFields[i]->setValue(m_setup.slotAt(i).level);
+        showFile(i);
+        showPause(i);
+        showLevel(i);
     }
-    startDelayField->setValue(m_setup.startDelayHours());
-    muteInPausesBox->setChecked(m_setup.muteInPauses());
-    hideDelayBox->setChecked(m_setup.delayDisplayHidden());
+    showDelay();
+    showOptions();
 }
