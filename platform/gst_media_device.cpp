@@ -167,7 +167,7 @@ GstMediaDevice::~GstMediaDevice()
     close();
 }
 
-void GstMediaDevice::open(const QString &fileName)
+void GstMediaDevice::open(const QString &fileName, const PlayDestination &destination)
 {
     close();
     initialiseGStreamer();
@@ -179,6 +179,7 @@ void GstMediaDevice::open(const QString &fileName)
     opened->watchBus(m_news);
     m_pipeline = std::move(opened);
     m_fileName = fileName;
+    m_destination = destination;
     m_atStart = true;
 }
 
@@ -192,7 +193,7 @@ void GstMediaDevice::play()
     // never sounded again.
     if (!m_atStart) {
         try {
-            open(m_fileName);
+            open(m_fileName, m_destination);
         } catch (const PlatformError &error) {
             m_pending.push_back({Event::Failed, error.text()});
             return;

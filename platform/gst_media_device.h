@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/media_player.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -35,7 +37,7 @@ public:
     // The name is always a local file path, relative to the working directory
     // unless absolute: "http://x/y.wav" names a file in the folder "http:/x".
     // Throws PlatformError with the media system's text.
-    void open(const QString &fileName);
+    void open(const QString &fileName, const PlayDestination &destination = {});
     bool isOpen() const { return m_pipeline != nullptr; }
     // Calls without a file do nothing; a refused play, stop or close is not
     // reported. A file played before is opened afresh for its next play.
@@ -61,6 +63,7 @@ private:
 
     std::function<void()> m_news;
     std::unique_ptr<PlaybinPipeline> m_pipeline;
+    PlayDestination m_destination;
     QString m_fileName;
     bool m_atStart = false;
     // What happened outside the bus, told with the bus's next reading.

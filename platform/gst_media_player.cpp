@@ -38,13 +38,13 @@ GstMediaPlayer::~GstMediaPlayer()
     m_worker.post([side = m_side] { side->device.reset(); });
 }
 
-void GstMediaPlayer::open(const QString &fileName)
+void GstMediaPlayer::open(const QString &fileName, const PlayDestination &destination)
 {
     m_fileName = fileName;
     m_open = true;
     m_position = 0;
     m_length = unknownLength;
-    ask([fileName](GstMediaDevice &device) { device.open(fileName); });
+    ask([fileName, destination](GstMediaDevice &device) { device.open(fileName, destination); });
     m_openedAt = m_asked;
     m_refresh.start();
 }

@@ -27,7 +27,7 @@ public:
     explicit GstMediaPlayer(QObject *parent = nullptr);
     ~GstMediaPlayer() override;
 
-    void open(const QString &fileName) override;
+    void open(const QString &fileName, const PlayDestination &destination = {}) override;
     bool isOpen() const override { return m_open; }
     void play() override;
     void stop() override;

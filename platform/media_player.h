@@ -4,6 +4,16 @@
 #include <QString>
 #include <QtGlobal>
 
+// Where a play is heard: a sound server's output by its name (the desktop's
+// default when empty), and the level of the play's own stream, 0 (silent)
+// .. full (as loud as the output is set), on the output volume's scale.
+struct PlayDestination {
+    static constexpr quint32 fullLevel = 65535;
+    QString output;
+    quint32 streamLevel = fullLevel;
+    friend bool operator==(const PlayDestination &, const PlayDestination &) = default;
+};
+
 // The media player as the window's thread drives it: every call returns at
 // once and its work is done elsewhere, in the order asked, so that a slow or
 // hung sound server never holds up the caller. What becomes of a play is
@@ -14,9 +24,11 @@ class MediaPlayer : public QObject {
 public:
     using QObject::QObject;
 
-    // Starts opening the file. A file that cannot be opened, or is not ready
-    // within 5 s, is reported by failed, and the player is closed again.
-    virtual void open(const QString &fileName) = 0;
+    // Starts opening the file, to be heard where destination says. A file
+    // that cannot be opened, or is not ready within 5 s, is reported by
+    // failed, and the player is closed again; so is an output that is not
+    // there.
+    virtual void open(const QString &fileName, const PlayDestination &destination = {}) = 0;
     // True from open() until close() or a failure is reported.
     virtual bool isOpen() const = 0;
     // Plays the open file from its start; asked while the file is still

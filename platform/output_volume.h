@@ -26,10 +26,21 @@ class OutputVolume : public QObject {
 public:
     using QObject::QObject;
 
+    // Which output the later calls address: a sound server's output by its
+    // name, the desktop's default when empty. An output that is not there
+    // is read as nothing and not set.
+    virtual void setOutput(const QString &name) = 0;
     // Reads the levels as they stand after every call asked before it;
     // levelsRead follows, queued, with nothing when no server answered.
     virtual void read() = 0;
     virtual void set(ChannelLevels levels) = 0;
+    // Every other program's stream on the output dips by 20 dB, ramped over
+    // about 0.3 s, and so does one that starts before raiseOthers(); this
+    // process's own streams are left as they are.
+    virtual void lowerOthers() = 0;
+    // The dipped streams come back over about a second to exactly the level
+    // each had; one whose level was changed meanwhile keeps that change.
+    virtual void raiseOthers() = 0;
 
 signals:
     void levelsRead(std::optional<ChannelLevels> levels);

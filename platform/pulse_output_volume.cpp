@@ -10,6 +10,11 @@ PulseOutputVolume::PulseOutputVolume(std::chrono::milliseconds callLimit, QObjec
 
 PulseOutputVolume::~PulseOutputVolume() = default;
 
+void PulseOutputVolume::setOutput(const QString &name)
+{
+    m_worker.post([connection = m_connection, name = name.toStdString()] { connection->setOutput(name); });
+}
+
 void PulseOutputVolume::read()
 {
     m_worker.post([this, connection = m_connection](const WorkerThread::Reply &reply) {
@@ -21,6 +26,16 @@ void PulseOutputVolume::read()
 void PulseOutputVolume::set(ChannelLevels levels)
 {
     m_worker.post([connection = m_connection, levels] { connection->set(levels); });
+}
+
+void PulseOutputVolume::lowerOthers()
+{
+    m_worker.post([connection = m_connection] { connection->lowerOthers(); });
+}
+
+void PulseOutputVolume::raiseOthers()
+{
+    m_worker.post([connection = m_connection] { connection->raiseOthers(); });
 }
 
 void PulseOutputVolume::connectAhead()

@@ -19,8 +19,11 @@ public:
                                QObject *parent = nullptr);
     ~PulseOutputVolume() override;
 
+    void setOutput(const QString &name) override;
     void read() override;
     void set(ChannelLevels levels) override;
+    void lowerOthers() override;
+    void raiseOthers() override;
 
     // Begins connecting, so that the first call finds the connection made.
     void connectAhead();

@@ -134,7 +134,7 @@ std::optional<ChannelLevels> PulseVolumeConnection::read()
         return std::nullopt;
     LoopLock lock(m_loop);
     Call call(m_loop, m_callLimit);
-    const std::optional<Sink> sink = defaultSink(call);
+    const std::optional<Sink> sink = addressedSink(call);
     if (!sink)
         return std::nullopt;
     ChannelLevels levels = levelsFromSinkVolume(sink->volume, sink->map);
@@ -148,7 +148,7 @@ void PulseVolumeConnection::set(ChannelLevels levels)
         return;
     LoopLock lock(m_loop);
     Call call(m_loop, m_callLimit);
-    const std::optional<Sink> sink = defaultSink(call);
+    const std::optional<Sink> sink = addressedSink(call);
     if (!sink)
         return;
     // Addressed by the name just read, so the volume built for this sink's
@@ -172,7 +172,7 @@ void PulseVolumeConnection::set(ChannelLevels levels)
         setMute(false);
 }
 
-std::optional<PulseVolumeConnection::Sink> PulseVolumeConnection::defaultSink(Call &call)
+std::optional<PulseVolumeConnection::Sink> PulseVolumeConnection::addressedSink(Call &call)
 {
     if (!connect(call))
         return std::nullopt;
@@ -186,7 +186,8 @@ std::optional<PulseVolumeConnection::Sink> PulseVolumeConnection::defaultSink(Ca
             query->sink = Sink{info->name ? info->name : "", info->channel_map, info->volume, info->mute != 0};
         wakeCaller(query->loop);
     };
-    if (!finish(call, pa_context_get_sink_info_by_name(m_context, defaultSinkName, onInfo, &query)))
+    const char *name = m_sinkName.empty() ? defaultSinkName : m_sinkName.c_str();
+    if (!finish(call, pa_context_get_sink_info_by_name(m_context, name, onInfo, &query)))
         return std::nullopt;
     const std::optional<Sink> &sink = query.sink;
     if (!sink || sink->name.empty() || !pa_channel_map_valid(&sink->map)
@@ -194,6 +195,11 @@ std::optional<PulseVolumeConnection::Sink> PulseVolumeConnection::defaultSink(Ca
         return std::nullopt;
     return sink;
 }
+
+// Ducking is carried out in a later step.
+void PulseVolumeConnection::lowerOthers() {}
+
+void PulseVolumeConnection::raiseOthers() {}
 
 void PulseVolumeConnection::connectAhead()
 {

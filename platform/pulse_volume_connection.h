@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 
 struct pa_context;
 struct pa_operation;
@@ -27,6 +28,10 @@ public:
     // Nothing when no server answered in time.
     std::optional<ChannelLevels> read();
     void set(ChannelLevels levels);
+    // The sink later calls address, by name; the default sink when empty.
+    void setOutput(std::string name) { m_sinkName = std::move(name); }
+    void lowerOthers();
+    void raiseOthers();
 
     // Begins connecting without waiting, so that the first call finds the
     // connection made, or on its way and waits for it within its limit.
@@ -39,10 +44,11 @@ private:
     bool connect(Call &call);
     bool beginConnecting();
     void disconnect();
-    std::optional<Sink> defaultSink(Call &call);
+    std::optional<Sink> addressedSink(Call &call);
     bool finish(Call &call, pa_operation *operation);
 
     std::chrono::milliseconds m_callLimit;
+    std::string m_sinkName;
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
 };

@@ -13,10 +13,11 @@
 // it was asked, in order.
 class FakeMediaPlayer : public MediaPlayer {
 public:
-    void open(const QString &fileName) override
+    void open(const QString &fileName, const PlayDestination &to = {}) override
     {
         calls << "open " + fileName;
         opened = fileName;
+        destination = to;
         m_open = true;
         m_playAsked = false;
         positionMs = 0;
@@ -62,6 +63,7 @@ public:
 
     QStringList calls;
     QString opened;
+    PlayDestination destination;
     qint64 positionMs = 0;
     qint64 lengthMs = 0;
 

@@ -10,6 +10,7 @@
 // the test says so, oldest first.
 class FakeOutputVolume : public OutputVolume {
 public:
+    void setOutput(const QString &name) override { output = name; }
     void read() override { m_unanswered.push_back(reachable ? std::optional(current) : std::nullopt); }
     void set(ChannelLevels levels) override
     {
@@ -18,6 +19,8 @@ public:
         current = levels;
         history.push_back(levels);
     }
+    void lowerOthers() override { othersLowered = true; }
+    void raiseOthers() override { othersLowered = false; }
 
     bool readPending() const { return !m_unanswered.empty(); }
     void answerRead()
@@ -35,6 +38,8 @@ public:
     ChannelLevels current{40000, 30000};
     std::vector<ChannelLevels> history;
     bool reachable = true;
+    QString output;
+    bool othersLowered = false;
 
 private:
     std::deque<std::optional<ChannelLevels>> m_unanswered;
