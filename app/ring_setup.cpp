@@ -78,3 +78,29 @@ QStringList RingSetup::slotFiles() const
         files << slot.file;
     return files;
 }
+
+void RingSetup::chooseOutput(const QString &name)
+{
+    const QString before = output();
+    const bool keptChanges = name != m_choice.output;
+    m_choice.output = name;
+    m_outputThisStart.reset();
+    if (keptChanges || output() != before)
+        emit soundChoiceChanged(keptChanges);
+}
+
+void RingSetup::setDucking(bool ducking)
+{
+    if (ducking == m_choice.ducking)
+        return;
+    m_choice.ducking = ducking;
+    emit soundChoiceChanged(true);
+}
+
+void RingSetup::useOutputThisStart(const QString &name)
+{
+    const QString before = output();
+    m_outputThisStart = name;
+    if (output() != before)
+        emit soundChoiceChanged(false);
+}

@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "app/sound_choice.h"
+
 #include <array>
+#include <optional>
 
 // The ring's set-up, apart from any widget: six slots of a sound file, a
 // pause and a level, the start delay and the two options. The settings file
@@ -54,6 +57,20 @@ public:
     bool delayDisplayHidden() const { return m_delayDisplayHidden; }
     void setDelayDisplayHidden(bool hidden);
 
+    // Where the bells are heard: the output chosen for this start, or else
+    // the one the user chose and keeps.
+    QString output() const { return m_outputThisStart.value_or(m_choice.output); }
+    bool ducking() const { return m_choice.ducking; }
+    // What is kept in the start directory: an output given for this start
+    // only is not part of it.
+    const SoundChoice &keptSoundChoice() const { return m_choice; }
+    // The kept choice as the start directory holds it; announces nothing.
+    void loadSoundChoice(const SoundChoice &choice) { m_choice = choice; }
+    // The user's choice, to be kept; it replaces one given for this start.
+    void chooseOutput(const QString &name);
+    void setDucking(bool ducking);
+    void useOutputThisStart(const QString &name);
+
     // What a run reads, afresh each time: the user may edit at any moment.
     QStringList slotFiles() const;
     QString firstFile() const { return m_slots[0].file; }
@@ -70,10 +87,14 @@ signals:
     void levelChanged(int index);
     void startDelayChanged();
     void optionsChanged();
+    // The output or ducking; kept reports whether the kept choice changed.
+    void soundChoiceChanged(bool kept);
 
 private:
     std::array<Slot, slotCount> m_slots;
     int m_startDelayHours = 0;
     bool m_muteInPauses = true;
     bool m_delayDisplayHidden = false;
+    SoundChoice m_choice;
+    std::optional<QString> m_outputThisStart;
 };

@@ -8,7 +8,9 @@
 #include "playback/level_mapping.h"
 #include "resources/texts.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,7 @@ Run::Run(RingSetup &setup, TimerEngine &timers, MediaPlayer &media, OutputVolume
     connect(&media, &MediaPlayer::ended, this, &Run::ended);
     connect(&media, &MediaPlayer::failed, this, &Run::failed);
     connect(&volume, &OutputVolume::levelsRead, this, &Run::levelsRead);
+    connect(&setup, &RingSetup::soundChoiceChanged, this, [this] { atEdge(&Run::soundChoiceChanged); });
 }
 
 void Run::atEdge(void (Run::*tick)())
@@ -58,7 +61,12 @@ QString Run::start()
             return texts::slotFileNotFound().arg(name);
     }
     m_haltPoint.reset();
-    saveAndMute();
+    m_drivenOutput = m_setup.output();
+    m_drivesOutputLevel = !m_setup.ducking();
+    m_volume.setOutput(m_drivenOutput);
+    // With ducking the output's own level is never changed.
+    if (m_drivesOutputLevel)
+        saveAndMute();
     setRunning(true);
     // A run waits its pauses unattended: a machine that suspended on idle
     // would ring nothing.
@@ -97,6 +105,7 @@ void Run::pauseTick()
         applyLevel(m_setup.firstLevel());
         const HaltPoint haltPoint{m_clock.secondsCounted, m_countdownProgress};
         m_currentFile = m_setup.firstFile();
+        m_destination = destinationFor(m_setup.firstLevel());
         if (playRecorded(runLog::SlotPlay{playingSlot, m_setup.firstLevel()}))
             m_haltPoint = haltPoint;
         m_clock.restartCount();
@@ -121,6 +130,7 @@ void Run::stop()
     }
     m_pauseCountdown.setInterval(0);
     m_delayCountdown.setInterval(0);
+    raiseOthers();
     emit pauseTextChanged(texts::timer());
 }
 
@@ -134,6 +144,7 @@ void Run::play(const QString &fileName)
     if (fileName.isEmpty())
         return;
     m_currentFile = fileName;
+    m_destination = destinationFor(std::nullopt);
     playRecorded(std::nullopt);
 }
 
@@ -144,6 +155,7 @@ void Run::end()
     if (m_playbackPoll.isRunning())
         recordEnd(runLog::PlayEnd::Closed);
     stopPoll();
+    raiseOthers();
     // With its countdowns stopped the run can ring nothing more.
     m_sleep.release();
     // Let go of the sound now, on the media's own thread: left to the end
@@ -173,7 +185,7 @@ bool Run::playFile()
 void Run::openAndPlay()
 {
     m_soundFlowed = false;
-    m_media.open(m_watchedFile);
+    m_media.open(m_watchedFile, m_destination);
     m_media.play();
     m_startWatch.setInterval(0);
 }
@@ -272,6 +284,7 @@ void Run::giveUp(runLog::PlayEnd how, const QString &error)
     const std::optional<HaltPoint> haltPoint = m_haltPoint;
     stopPoll();
     recordEnd(how, error);
+    raiseOthers();
     emit playProgressChanged(0);
     if (haltPoint) {
         m_clock.secondsCounted = haltPoint->secondsCounted;
@@ -333,13 +346,27 @@ void Run::saveAndMute()
 void Run::applyLevel(int level)
 {
     runLog::write(runLog::volume(playingSlot, level));
+    if (!m_drivesOutputLevel) {
+        // The bell's own stream carries its level (see destinationFor).
+        m_othersLowered = true;
+        m_volume.lowerOthers();
+        return;
+    }
     const auto channel = levelToChannel(level);
     setVolume({channel, channel});
 }
 
+void Run::raiseOthers()
+{
+    if (std::exchange(m_othersLowered, false))
+        m_volume.raiseOthers();
+}
+
 void Run::pauseVolume()
 {
-    if (m_setup.muteInPauses()) {
+    if (!m_drivesOutputLevel)
+        raiseOthers();
+    else if (m_setup.muteInPauses()) {
         runLog::write(runLog::giveBackMute());
         setVolume({0, 0});
     } else if (m_readsPending > 0) {
@@ -372,6 +399,58 @@ void Run::levelsRead(std::optional<ChannelLevels> levels)
         m_saved = *levels;
     if (m_readsPending == 0 && m_giveBackOwed)
         giveBackOwnLevel();
+}
+
+bool Run::outputKnown(const QString &name) const
+{
+    return name.isEmpty() || !m_outputs
+           || std::any_of(m_outputs->begin(), m_outputs->end(),
+                          [&](const SoundOutput &output) { return output.name == name; });
+}
+
+PlayDestination Run::destinationFor(std::optional<int> level)
+{
+    const QString chosen = m_setup.output();
+    const bool there = outputKnown(chosen);
+    if (there && std::exchange(m_outputGone, false))
+        runLog::write(runLog::outputBack(chosen));
+    else if (!there && !std::exchange(m_outputGone, true))
+        runLog::write(runLog::outputGone(chosen));
+    PlayDestination destination;
+    if (there)
+        destination.output = chosen;
+    // Where the run does not set the output's own level (ducking, or the
+    // desktop's default standing in, which is never touched), the bell's
+    // stream plays at its slot's level.
+    if (level && (!there || !m_drivesOutputLevel))
+        destination.streamLevel = levelToChannel(*level);
+    return destination;
+}
+
+void Run::soundChoiceChanged()
+{
+    m_outputGone = false;
+    if (!isRunning())
+        return;
+    const QString output = m_setup.output();
+    const bool drivesLevel = !m_setup.ducking();
+    if (output == m_drivenOutput && drivesLevel == m_drivesOutputLevel)
+        return;
+    // The output left behind gets back what the run took from it.
+    if (m_drivesOutputLevel && m_readsPending == 0)
+        giveBackOwnLevel();
+    raiseOthers();
+    m_drivenOutput = output;
+    m_drivesOutputLevel = drivesLevel;
+    m_volume.setOutput(output);
+    if (!drivesLevel)
+        return;
+    ++m_readsPending;
+    m_volume.read();
+    if (m_delayCountdown.isRunning())
+        setVolume({0, 0});
+    else
+        pauseVolume();
 }
 
 void Run::setRunning(bool running)

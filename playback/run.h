@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/media_player.h"
 #include "platform/output_volume.h"
+#include "platform/sound_outputs.h"
 #include "platform/timer.h"
 #include "playback/run_clock.h"
 #include "playback/run_log.h"
@@ -10,7 +12,6 @@
 
 #include <optional>
 
-class MediaPlayer;
 class RingSetup;
 class SleepInhibitor;
 
@@ -41,6 +42,13 @@ public:
     void play(const QString &fileName);
     // The window closes: nothing more of the run may ring.
     void end();
+
+    // The sound server's outputs as last listed; nothing while none answers.
+    void outputsListed(const std::optional<SoundOutputList> &outputs) { m_outputs = outputs; }
+    const std::optional<SoundOutputList> &outputs() const { return m_outputs; }
+    // Whether the output is there to play on, as far as is known: the
+    // desktop's default always is, and with no list any name may be.
+    bool outputKnown(const QString &name) const;
 
     bool isRunning() const { return m_clock.running; }
     // The file whose play is watched now; empty when none.
@@ -100,6 +108,14 @@ private:
     void ended(const QString &fileName);
     void failed(const QString &fileName, const QString &error);
 
+    // Where the next play is heard, and at which level its own stream plays:
+    // a run's bell names its level.
+    PlayDestination destinationFor(std::optional<int> level);
+    // The output or ducking changed: a run leaves the output it drove as it
+    // found it and takes up the new one.
+    void soundChoiceChanged();
+    void raiseOthers();
+
     void saveAndMute();
     void applyLevel(int level);
     void pauseVolume();
@@ -118,6 +134,15 @@ private:
     QString m_currentFile;
     QString m_watchedFile;
     QString m_nowPlaying;
+    PlayDestination m_destination;
+    std::optional<SoundOutputList> m_outputs;
+    // The output a run's volume steps go to, and whether they set its level
+    // (without ducking) or dip the other streams on it (with).
+    QString m_drivenOutput;
+    bool m_drivesOutputLevel = true;
+    bool m_othersLowered = false;
+    // The chosen output was found gone at a play, and is not back yet.
+    bool m_outputGone = false;
     // The slot of the play watched, for its end in the record.
     std::optional<int> m_watchedSlot;
     // The watched play's sound has flowed; it has been opened afresh.

@@ -143,6 +143,16 @@ QString close()
     return QStringLiteral("close");
 }
 
+QString outputGone(const QString &output)
+{
+    return QStringLiteral("output gone name=%1 using=default").arg(quoted(output));
+}
+
+QString outputBack(const QString &output)
+{
+    return QStringLiteral("output back name=%1").arg(quoted(output));
+}
+
 QString stamped(const QDateTime &at, const QString &line)
 {
     return at.toString(u"yyyy-MM-dd HH:mm:ss") + u' ' + line;

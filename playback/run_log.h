@@ -45,6 +45,10 @@ QString volume(int slot, int level);
 QString giveBackMute();
 QString giveBackOwn(ChannelLevels levels);
 QString close();
+// The output chosen for the bells is not there: they play on the desktop's
+// default until it is back.
+QString outputGone(const QString &output);
+QString outputBack(const QString &output);
 
 // A line with the local time in front, as it is written.
 QString stamped(const QDateTime &at, const QString &line);

@@ -3,12 +3,14 @@
 #include "platform/platform_error.h"
 #include "app/ring_setup.h"
 #include "playback/run.h"
+#include "resources/texts.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QVariantMap>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -17,6 +19,7 @@ const QString objectPath = QStringLiteral("/org/velmora/Velmora");
 const QString interfaceName = QStringLiteral("org.velmora.Velmora");
 const QString refusedError = QStringLiteral("org.velmora.Velmora.Error.Refused");
 const QString failedError = QStringLiteral("org.velmora.Velmora.Error.Failed");
+const QString unknownOutputError = QStringLiteral("org.velmora.Velmora.Error.UnknownOutput");
 
 // A bus name's parts may not begin with a digit, so a second copy's name
 // spells its number out after a word.
@@ -27,9 +30,16 @@ QString numberedName(int copy)
 
 } // namespace
 
-BusControl::BusControl(Run &run, const RingSetup &setup)
-    : m_run(run), m_setup(setup), m_announcedFirstFile(currentSlotFile())
+BusControl::BusControl(Run &run, RingSetup &setup)
+    : m_run(run), m_setup(setup), m_announcedFirstFile(currentSlotFile()), m_announcedOutput(setup.output()),
+      m_announcedDucking(setup.ducking())
 {
+    connect(&setup, &RingSetup::soundChoiceChanged, this, [this] {
+        if (const QString now = output(); std::exchange(m_announcedOutput, now) != now)
+            announce(QStringLiteral("Output"), now);
+        if (const bool now = ducking(); std::exchange(m_announcedDucking, now) != now)
+            announce(QStringLiteral("Ducking"), now);
+    });
     connect(&run, &Run::runningChanged, this, [this](bool running) { announce(QStringLiteral("Running"), running); });
     connect(&run, &Run::nowPlayingChanged, this,
             [this](const QString &file) { announce(QStringLiteral("Playing"), file); });
@@ -61,9 +71,36 @@ bool BusControl::running() const
     return m_run.isRunning();
 }
 
+// An empty slot is empty here, whatever its field shows in the user's
+// language, as Playing is when nothing plays.
 QString BusControl::currentSlotFile() const
 {
-    return m_setup.firstFile();
+    const QString file = m_setup.firstFile();
+    return file == texts::placeholder() ? QString() : file;
+}
+
+QString BusControl::output() const
+{
+    return m_setup.output();
+}
+
+void BusControl::setOutput(const QString &name)
+{
+    if (!m_run.outputKnown(name)) {
+        sendErrorReply(unknownOutputError, QStringLiteral("No sound output is named \"%1\".").arg(name));
+        return;
+    }
+    m_setup.chooseOutput(name);
+}
+
+bool BusControl::ducking() const
+{
+    return m_setup.ducking();
+}
+
+void BusControl::setDucking(bool ducking)
+{
+    m_setup.setDucking(ducking);
 }
 
 QString BusControl::playing() const

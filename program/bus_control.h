@@ -22,9 +22,13 @@ class BusControl : public QObject, protected QDBusContext {
     Q_PROPERTY(bool Running READ running)
     Q_PROPERTY(QString CurrentSlotFile READ currentSlotFile)
     Q_PROPERTY(QString Playing READ playing)
+    // The output the bells go to, by name; empty for the desktop's default.
+    // Set, it is kept as a choice in the window's menu is.
+    Q_PROPERTY(QString Output READ output WRITE setOutput)
+    Q_PROPERTY(bool Ducking READ ducking WRITE setDucking)
 
 public:
-    BusControl(Run &run, const RingSetup &setup);
+    BusControl(Run &run, RingSetup &setup);
 
     // Offers the control on the bus under the program's name or, when
     // another copy (in another start directory) holds it, under the first
@@ -35,6 +39,12 @@ public:
     bool running() const;
     QString currentSlotFile() const;
     QString playing() const;
+    QString output() const;
+    // An output the sound server does not list is refused with an error
+    // naming it, and nothing is kept.
+    void setOutput(const QString &name);
+    bool ducking() const;
+    void setDucking(bool ducking);
 
 public slots:
     // "Старт": refused with the text of the box the window would show.
@@ -52,9 +62,11 @@ private:
     void firstFileMayHaveChanged(int slot);
 
     Run &m_run;
-    const RingSetup &m_setup;
+    RingSetup &m_setup;
     std::optional<QDBusConnection> m_bus;
     // The last slot 1's file announced: a rotation may bring the same name
     // back into slot 1, which changes nothing a caller sees.
     QString m_announcedFirstFile;
+    QString m_announcedOutput;
+    bool m_announcedDucking = false;
 };

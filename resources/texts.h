@@ -113,4 +113,18 @@ inline QString banner() { return QCoreApplication::translate("texts", "Спра�
 // The file list's menu: a file reaches a slot without dragging.
 inline QString putIntoSlot(int slot) { return QCoreApplication::translate("texts", "Поместить в ячейку &%1").arg(slot); }
 
+// The window's own menu: where the bells are heard.
+inline QString soundMenu() { return QCoreApplication::translate("texts", "Звук сигналов"); }
+inline QString outputMenu() { return QCoreApplication::translate("texts", "&Выход"); }
+inline QString desktopDefaultOutput() { return QCoreApplication::translate("texts", "Как на рабочем столе"); }
+inline QString outputNotThere(const QString &name)
+{
+    return QCoreApplication::translate("texts", "%1 (сейчас нет)").arg(name);
+}
+inline QString ducking() { return QCoreApplication::translate("texts", "&Приглушать другие звуки во время сигнала"); }
+inline QString muteOffWhileDucking()
+{
+    return QCoreApplication::translate("texts", "Пока другие звуки приглушаются во время сигнала, паузы не заглушаются");
+}
+
 } // namespace texts

@@ -213,5 +213,29 @@ How about reading the manual now?</translation>
         <source>Поместить в ячейку &amp;%1</source>
         <translation>Put into slot &amp;%1</translation>
     </message>
+    <message>
+        <source>Звук сигналов</source>
+        <translation>Bell sound</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>&amp;Output</translation>
+    </message>
+    <message>
+        <source>Как на рабочем столе</source>
+        <translation>The desktop&apos;s default</translation>
+    </message>
+    <message>
+        <source>%1 (сейчас нет)</source>
+        <translation>%1 (not there now)</translation>
+    </message>
+    <message>
+        <source>&amp;Приглушать другие звуки во время сигнала</source>
+        <translation>&amp;Lower other sounds during a bell</translation>
+    </message>
+    <message>
+        <source>Пока другие звуки приглушаются во время сигнала, паузы не заглушаются</source>
+        <translation>While other sounds are lowered during a bell, the pauses are not silenced</translation>
+    </message>
 </context>
 </TS>

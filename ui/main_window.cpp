@@ -164,6 +164,10 @@ MainWindow::MainWindow(Messages &messages, DesktopOpener &desktop, RingSetup &se
     connectHelpBanner();
     connectSetup();
     connectRun();
+    connect(&m_setup, &RingSetup::soundChoiceChanged, this, [this](bool kept) {
+        showSoundChoice();
+        saveSoundChoice(kept);
+    });
     // Labels fit their text from the start, as they were designed to.
     for (QLabel *label : {pauseCountdownLabel, muteOptionLabel, delayDisplayLabel})
         setLabelText(label, label->text());

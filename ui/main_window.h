@@ -102,6 +102,10 @@ private:
     void pointerOverWindow();
     void webAddressClicked();
     void mailAddressClicked();
+    // The window's own menu: the output and ducking.
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void showSoundChoice();
+    void saveSoundChoice(bool kept);
 
     Messages &m_messages;
     DesktopOpener &m_desktop;

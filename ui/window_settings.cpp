@@ -4,11 +4,15 @@
 
 #include "app/settings_file.h"
 #include "app/setup_lines.h"
+#include "app/sound_choice.h"
 #include "platform/messages.h"
 #include "resources/texts.h"
 
 void MainWindow::loadSettings()
 {
+    // Kept apart, and first: a missing settings file leaves it as it is.
+    handle([this] { m_setup.loadSoundChoice(readSoundChoice(m_startDir)); });
+    showSoundChoice();
     const std::optional<SettingsLines> lines = readSettingsFile(m_startDir);
     if (!lines) {
         m_messages.showMessage(texts::settingsMissing());
@@ -20,4 +24,12 @@ void MainWindow::loadSettings()
 void MainWindow::saveSettings()
 {
     writeSettingsFile(m_startDir, setupLines(m_setup));
+}
+
+// Saved as soon as the user chooses: an administrator who picks the PA
+// system's output expects it there after a power cut too.
+void MainWindow::saveSoundChoice(bool kept)
+{
+    if (kept && !m_startDir.isEmpty())
+        handle([this] { writeSoundChoice(m_startDir, m_setup.keptSoundChoice()); });
 }

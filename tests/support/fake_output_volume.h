@@ -3,14 +3,21 @@
 #include "platform/output_volume.h"
 
 #include <deque>
+#include <map>
 #include <vector>
 
-// An output whose level is just remembered; every set is kept in order. A
+// Outputs whose levels are just remembered; every set is kept in order. A
 // read takes the levels as they stand when asked, and is answered only when
 // the test says so, oldest first.
 class FakeOutputVolume : public OutputVolume {
 public:
-    void setOutput(const QString &name) override { output = name; }
+    void setOutput(const QString &name) override
+    {
+        otherOutputs[output] = current;
+        output = name;
+        const auto known = otherOutputs.find(name);
+        current = known != otherOutputs.end() ? known->second : ChannelLevels{40000, 30000};
+    }
     void read() override { m_unanswered.push_back(reachable ? std::optional(current) : std::nullopt); }
     void set(ChannelLevels levels) override
     {
@@ -38,7 +45,9 @@ public:
     ChannelLevels current{40000, 30000};
     std::vector<ChannelLevels> history;
     bool reachable = true;
+    // The output addressed, whose levels current holds, and the others'.
     QString output;
+    std::map<QString, ChannelLevels> otherOutputs;
     bool othersLowered = false;
 
 private:

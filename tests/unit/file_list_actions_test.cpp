@@ -2,6 +2,7 @@
 // file into a slot as a drop does, from the mouse or the keyboard, and
 // Ctrl+C copies the file's full name for a name field to take.
 #include "tests/support/key_press.h"
+#include "tests/support/menus.h"
 #include "tests/support/slot_rows_fixture.h"
 #include "ui/file_browser.h"
 #include "ui/spin_field.h"
@@ -20,44 +21,6 @@
 #include <functional>
 
 namespace {
-
-// Acts on every menu that opens, once it is up; notes what each offered.
-class Menus {
-public:
-    explicit Menus(std::function<void(QMenu *)> act) : m_act(std::move(act))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu || menu == m_acted)
-                return;
-            m_acted = menu;
-            ++opened;
-            offered.clear();
-            for (const QAction *action : menu->actions())
-                offered << action->text() + (action->isEnabled() ? "" : " (disabled)");
-            m_act(menu);
-        });
-        m_poll.start(0);
-    }
-
-    int opened = 0;
-    QStringList offered; // by the last one
-
-private:
-    std::function<void(QMenu *)> m_act;
-    QTimer m_poll;
-    QPointer<QMenu> m_acted;
-};
-
-// The Menu key as X11 delivers it: a context menu request at the pointer,
-// then the key itself.
-void pressMenuKey()
-{
-    QWidget *focused = QApplication::focusWidget();
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, focused->mapFromGlobal(QCursor::pos()), QCursor::pos());
-    QApplication::sendEvent(focused, &request);
-    press(Qt::Key_Menu);
-}
 
 struct FileListActions : SlotRowsFixture {
     void SetUp() override
@@ -184,13 +147,29 @@ TEST_F(FileListActions, CtrlCCopiesTheFullNameForANameFieldToTake)
 
 TEST_F(FileListActions, ANameFieldOpensNoMenuOfItsOwn)
 {
-    Menus menus([](QMenu *menu) { menu->close(); });
-    ui().slotFileFields[2]->setFocus();
-    pressMenuKey();
+    // From the keyboard the window's own menu opens instead.
+    QStringList opened;
+    Menus menus([&](QMenu *menu) {
+        opened << menu->objectName();
+        menu->close();
+    });
+    // A menu that closes leaves no window active on this platform.
+    const auto focusField = [this] {
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ui().slotFileFields[2]->setFocus();
+    };
+    focusField();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(2, 2), QCursor::pos());
+    QApplication::sendEvent(ui().slotFileFields[2], &request);
+    focusField();
+    press(Qt::Key_Menu);
+    focusField();
     press(Qt::Key_F10, Qt::ShiftModifier);
+    focusField();
     QTest::mouseClick(ui().slotFileFields[2], Qt::RightButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(menus.opened, 0);
+    EXPECT_EQ(opened, QStringList(menus.opened, QStringLiteral("soundMenu")));
     EXPECT_EQ(rows(), before);
 }
 

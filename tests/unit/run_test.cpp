@@ -4,6 +4,7 @@
 #include "playback/run.h"
 
 #include "app/ring_setup.h"
+#include "playback/level_mapping.h"
 #include "testkit/recording_sleep_inhibitor.h"
 #include "tests/support/fake_media_player.h"
 #include "tests/support/fake_output_volume.h"
@@ -774,6 +775,88 @@ TEST_F(RunRules, TheRecordHasEveryPlayAndHowItEndedTheLevelsAndTheGiveBacks)
         "play slot=1 level=4 " + file(slotFile(4)),
         "ended slot=1 how=closed " + file(slotFile(4)),
     }));
+}
+
+// Where the bells are heard.
+
+TEST_F(RunRules, BellsGoToTheChosenOutputAndItsVolumeOnlyTheDefaultStandingInWhileItIsGone)
+{
+    RecordedLines recorded;
+    const SoundOutput usb{"usb-card", "USB Audio"};
+    const SoundOutput speakers{"speakers", "Built-in Audio"};
+    ring.chooseOutput(usb.name);
+    run.outputsListed(SoundOutputList{speakers, usb});
+    start(0, 0);
+    EXPECT_EQ(volume.output, usb.name) << "the level saved and silenced is the chosen output's";
+    clock.advance(2 * second);
+    EXPECT_EQ(media.destination, (PlayDestination{usb.name, PlayDestination::fullLevel}));
+    EXPECT_EQ(volume.current, (ChannelLevels{levelToChannel(1), levelToChannel(1)}));
+    endPlayback();
+
+    // Unplugged: the next bells play on the default at their own level.
+    run.outputsListed(SoundOutputList{speakers});
+    for (int level : {2, 3}) {
+        clock.advance(second);
+        EXPECT_EQ(media.destination, (PlayDestination{"", levelToChannel(level)}));
+        endPlayback();
+    }
+    // Plugged in again, and no server to list the outputs for a moment.
+    run.outputsListed(SoundOutputList{usb, speakers});
+    clock.advance(second);
+    EXPECT_EQ(media.destination.output, usb.name);
+    endPlayback();
+    run.outputsListed(std::nullopt);
+    clock.advance(second);
+    EXPECT_EQ(media.destination.output, usb.name) << "with no list the chosen output is tried";
+
+    const QStringList outputLines = RecordedLines::lines.filter(QRegularExpression("^output "));
+    EXPECT_EQ(outputLines, (QStringList{"output gone name=\"usb-card\" using=default",
+                                        "output back name=\"usb-card\""}));
+}
+
+TEST_F(RunRules, WithDuckingTheOutputLevelIsNeverChangedAndOtherStreamsDipForEachBell)
+{
+    ring.setDucking(true);
+    ring.setMuteInPauses(true);
+    start(0, 0);
+    EXPECT_FALSE(volume.readPending());
+    clock.advance(2 * second);
+    EXPECT_TRUE(volume.othersLowered);
+    EXPECT_EQ(media.destination, (PlayDestination{"", levelToChannel(1)}));
+    endPlayback();
+    EXPECT_FALSE(volume.othersLowered) << "they come back after the bell, the pauses not silenced";
+    clock.advance(second);
+    EXPECT_TRUE(volume.othersLowered);
+    run.stop();
+    EXPECT_FALSE(volume.othersLowered) << "Стоп during a bell brings them back too";
+    EXPECT_TRUE(volume.history.empty());
+
+    // A listening play is heard at the output's level, with nothing dipped.
+    run.play(slotFile(1));
+    EXPECT_EQ(media.destination, PlayDestination{});
+    EXPECT_FALSE(volume.othersLowered);
+}
+
+TEST_F(RunRules, ChoosingAnotherOutputMidRunGivesTheOldOneBackAndTakesUpTheNew)
+{
+    ring.setMuteInPauses(true);
+    start(0, 1);
+    volume.answerReads();
+    volume.otherOutputs["hdmi"] = {20000, 20000};
+    ring.chooseOutput("hdmi");
+    EXPECT_EQ(volume.otherOutputs[""], (ChannelLevels{40000, 30000})) << "the old output's own level, given back";
+    EXPECT_EQ(volume.output, "hdmi");
+    EXPECT_EQ(volume.current, (ChannelLevels{0, 0})) << "the new output is silent in the pause";
+    volume.answerReads();
+    EXPECT_EQ(run.savedLevels(), (ChannelLevels{20000, 20000}));
+
+    // Ducking on: the output is given its own level and left alone.
+    ring.setDucking(true);
+    EXPECT_EQ(volume.current, (ChannelLevels{20000, 20000}));
+    const auto steps = volume.history.size();
+    clock.advance(62 * second);
+    EXPECT_TRUE(volume.othersLowered);
+    EXPECT_EQ(volume.history.size(), steps);
 }
 
 } // namespace
