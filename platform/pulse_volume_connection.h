@@ -1,14 +1,11 @@
 #pragma once
 
 #include "platform/output_volume.h"
+#include "platform/pulse_context.h"
 
 #include <chrono>
 #include <optional>
 #include <string>
-
-struct pa_context;
-struct pa_operation;
-struct pa_threaded_mainloop;
 
 // The synchronous half of PulseOutputVolume, called only on its worker
 // thread: the default output sink of the machine's PulseAudio-compatible
@@ -38,17 +35,11 @@ public:
     void connectAhead();
 
 private:
-    class Call;
     struct Sink;
 
-    bool connect(Call &call);
-    bool beginConnecting();
-    void disconnect();
-    std::optional<Sink> addressedSink(Call &call);
-    bool finish(Call &call, pa_operation *operation);
+    std::optional<Sink> addressedSink(PulseContext::Call &call);
 
     std::chrono::milliseconds m_callLimit;
     std::string m_sinkName;
-    pa_threaded_mainloop *m_loop = nullptr;
-    pa_context *m_context = nullptr;
+    PulseContext m_pulse;
 };
