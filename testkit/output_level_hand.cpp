@@ -36,3 +36,9 @@ void OutputLevelHand::set(ChannelLevels levels)
     // Answered only once every call before it is done.
     read();
 }
+
+void OutputLevelHand::setOutput(const QString &name)
+{
+    m_volume.setOutput(name);
+    read();
+}

@@ -17,6 +17,8 @@ public:
     // Nothing when no server answered, or no answer came within the bound.
     std::optional<ChannelLevels> read();
     void set(ChannelLevels levels);
+    // Returns once the later calls address that output.
+    void setOutput(const QString &name);
     // Begins connecting, as the program does once its window is painted.
     void connectAhead() { m_volume.connectAhead(); }
 
