@@ -32,9 +32,20 @@ struct PulseVolumeConnection::Sink {
 PulseVolumeConnection::PulseVolumeConnection(std::chrono::milliseconds callLimit)
     : m_callLimit(callLimit)
 {
+    m_pulse.setEvents([this](pa_subscription_event_type_t event, uint32_t index) { m_ducking.onEvent(event, index); });
 }
 
-PulseVolumeConnection::~PulseVolumeConnection() = default;
+PulseVolumeConnection::~PulseVolumeConnection()
+{
+    if (!m_pulse.running())
+        return;
+    PulseContext::Lock lock(m_pulse);
+    // Other programs are not left dipped by a process that ends mid-bell.
+    PulseContext::Call call(m_pulse, m_callLimit);
+    m_ducking.release(call);
+    // No answer of the server reaches the dip once it is gone.
+    m_pulse.disconnect();
+}
 
 std::optional<ChannelLevels> PulseVolumeConnection::read()
 {
@@ -99,10 +110,24 @@ std::optional<PulseVolumeConnection::Sink> PulseVolumeConnection::addressedSink(
     return sink;
 }
 
-// Ducking is carried out in a later step.
-void PulseVolumeConnection::lowerOthers() {}
+void PulseVolumeConnection::lowerOthers()
+{
+    if (!m_pulse.running())
+        return;
+    PulseContext::Lock lock(m_pulse);
+    PulseContext::Call call(m_pulse, m_callLimit);
+    if (const std::optional<Sink> sink = addressedSink(call))
+        m_ducking.lower(call, sink->index);
+}
 
-void PulseVolumeConnection::raiseOthers() {}
+void PulseVolumeConnection::raiseOthers()
+{
+    if (!m_pulse.running())
+        return;
+    PulseContext::Lock lock(m_pulse);
+    PulseContext::Call call(m_pulse, m_callLimit);
+    m_ducking.raise(call);
+}
 
 void PulseVolumeConnection::connectAhead()
 {

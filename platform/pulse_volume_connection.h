@@ -2,6 +2,7 @@
 
 #include "platform/output_volume.h"
 #include "platform/pulse_context.h"
+#include "platform/pulse_ducking.h"
 
 #include <chrono>
 #include <optional>
@@ -27,6 +28,8 @@ public:
     void set(ChannelLevels levels);
     // The sink later calls address, by name; the default sink when empty.
     void setOutput(std::string name) { m_sinkName = std::move(name); }
+    // Other programs' streams on the addressed sink dip, and come back; see
+    // PulseDucking.
     void lowerOthers();
     void raiseOthers();
 
@@ -42,4 +45,6 @@ private:
     std::chrono::milliseconds m_callLimit;
     std::string m_sinkName;
     PulseContext m_pulse;
+    // After the connection, so it goes first, while the loop still runs.
+    PulseDucking m_ducking{m_pulse};
 };

@@ -42,3 +42,15 @@ void OutputLevelHand::setOutput(const QString &name)
     m_volume.setOutput(name);
     read();
 }
+
+void OutputLevelHand::lowerOthers()
+{
+    m_volume.lowerOthers();
+    read();
+}
+
+void OutputLevelHand::raiseOthers()
+{
+    m_volume.raiseOthers();
+    read();
+}
