@@ -8,6 +8,7 @@
 #include "testkit/wav_writer.h"
 #include "tests/support/child_process.h"
 #include "tests/support/pactl.h"
+#include "tests/support/private_sound_server.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/wait.h"
 
@@ -264,6 +265,26 @@ TEST_F(Ducking, OnlyTheStreamsOfTheOutputAddressedDip)
     EXPECT_NEAR(decibels(heardOver(400ms) / before), 0, 1);
     volume.setOutput({});
     pactl("unload-module " + other);
+}
+
+// A server held still, as a hung one is, holds a call up only to its limit,
+// and the dip it kept is given back by the next call once it answers again.
+TEST_F(Ducking, ACallOnAHungServerGivesUpInTimeAndTheNextGivesTheDipBack)
+{
+    const BackgroundPlayer music = player();
+    const std::vector<std::uint32_t> itsOwn = music.input().volume;
+    OutputLevelHand limited(300ms);
+    limited.lowerOthers();
+    std::this_thread::sleep_for(500ms);
+    {
+        HeldSoundServer held;
+        const auto start = std::chrono::steady_clock::now();
+        limited.raiseOthers();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    }
+    limited.raiseOthers();
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(music.input().volume, itsOwn);
 }
 
 // A process that ends during a bell leaves no other program dipped.
