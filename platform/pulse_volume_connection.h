@@ -1,14 +1,12 @@
 #pragma once
 
 #include "platform/output_volume.h"
+#include "platform/pulse_context.h"
+#include "platform/pulse_ducking.h"
 
 #include <chrono>
 #include <optional>
 #include <string>
-
-struct pa_context;
-struct pa_operation;
-struct pa_threaded_mainloop;
 
 // The synchronous half of PulseOutputVolume, called only on its worker
 // thread: the default output sink of the machine's PulseAudio-compatible
@@ -30,6 +28,8 @@ public:
     void set(ChannelLevels levels);
     // The sink later calls address, by name; the default sink when empty.
     void setOutput(std::string name) { m_sinkName = std::move(name); }
+    // Other programs' streams on the addressed sink dip, and come back; see
+    // PulseDucking.
     void lowerOthers();
     void raiseOthers();
 
@@ -38,17 +38,13 @@ public:
     void connectAhead();
 
 private:
-    class Call;
     struct Sink;
 
-    bool connect(Call &call);
-    bool beginConnecting();
-    void disconnect();
-    std::optional<Sink> addressedSink(Call &call);
-    bool finish(Call &call, pa_operation *operation);
+    std::optional<Sink> addressedSink(PulseContext::Call &call);
 
     std::chrono::milliseconds m_callLimit;
     std::string m_sinkName;
-    pa_threaded_mainloop *m_loop = nullptr;
-    pa_context *m_context = nullptr;
+    PulseContext m_pulse;
+    // After the connection, so it goes first, while the loop still runs.
+    PulseDucking m_ducking{m_pulse};
 };

@@ -36,3 +36,21 @@ void OutputLevelHand::set(ChannelLevels levels)
     // Answered only once every call before it is done.
     read();
 }
+
+void OutputLevelHand::setOutput(const QString &name)
+{
+    m_volume.setOutput(name);
+    read();
+}
+
+void OutputLevelHand::lowerOthers()
+{
+    m_volume.lowerOthers();
+    read();
+}
+
+void OutputLevelHand::raiseOthers()
+{
+    m_volume.raiseOthers();
+    read();
+}

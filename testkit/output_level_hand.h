@@ -17,6 +17,10 @@ public:
     // Nothing when no server answered, or no answer came within the bound.
     std::optional<ChannelLevels> read();
     void set(ChannelLevels levels);
+    // Each returns once the server has been asked what the call asks.
+    void setOutput(const QString &name);
+    void lowerOthers();
+    void raiseOthers();
     // Begins connecting, as the program does once its window is painted.
     void connectAhead() { m_volume.connectAhead(); }
 

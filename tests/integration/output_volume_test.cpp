@@ -4,14 +4,14 @@
 #include "testkit/heard_tone.h"
 #include "testkit/monitor_recorder.h"
 #include "testkit/output_level_hand.h"
+#include "testkit/tone_player.h"
 #include "tests/support/child_process.h"
+#include "tests/support/pactl.h"
 #include "tests/support/private_sound_server.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -31,77 +30,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// The sink's raw volume as another client sees it.
-std::vector<pa_volume_t> volumeSeenByPactl()
-{
-    const std::string output = run("pactl get-sink-volume @DEFAULT_SINK@").output;
-    std::vector<pa_volume_t> volumes;
-    for (const std::string channel : {"front-left: ", "front-right: "}) {
-        const std::size_t at = output.find(channel);
-        if (at != std::string::npos)
-            volumes.push_back(pa_volume_t(std::stoul(output.substr(at + channel.size()))));
-    }
-    return volumes;
-}
-
-void pactl(const std::string &arguments)
-{
-    const CommandResult result = run("pactl " + arguments);
-    ASSERT_EQ(result.status, 0) << "pactl " << arguments << ": " << result.output;
-}
-
-// A sine on both channels. What is written is queued on the server whole
-// (up to 2 s) and starts at once, so no pause of the test's thread can
-// starve it and cut a tone in two.
-class TonePlayer {
-public:
-    TonePlayer()
-    {
-        const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, MonitorRecorder::rate, 2};
-        pa_buffer_attr buffer;
-        buffer.maxlength = std::uint32_t(-1);
-        buffer.tlength = std::uint32_t(pa_usec_to_bytes(2'000'000, &format));
-        buffer.prebuf = std::uint32_t(pa_frame_size(&format));
-        buffer.minreq = std::uint32_t(-1);
-        buffer.fragsize = std::uint32_t(-1);
-        int error = 0;
-        m_stream = pa_simple_new(nullptr, "Velmora tests", PA_STREAM_PLAYBACK, nullptr, "tone", &format,
-                                 nullptr, &buffer, &error);
-        if (!m_stream)
-            throw std::runtime_error(std::string("cannot play: ") + pa_strerror(error));
-    }
-    ~TonePlayer() { pa_simple_free(m_stream); }
-
-    void play(std::chrono::milliseconds duration)
-    {
-        const std::int64_t frames = MonitorRecorder::rate * duration.count() / 1000;
-        std::vector<float> samples;
-        samples.reserve(std::size_t(frames) * 2);
-        for (std::int64_t i = 0; i < frames; ++i, ++m_frame) {
-            const auto value = float(peak * std::sin(2 * std::numbers::pi * 440.0 * double(m_frame) / MonitorRecorder::rate));
-            samples.push_back(value);
-            samples.push_back(value);
-        }
-        int error = 0;
-        if (pa_simple_write(m_stream, samples.data(), samples.size() * sizeof(float), &error) < 0)
-            throw std::runtime_error(std::string("cannot play: ") + pa_strerror(error));
-    }
-
-    void drain()
-    {
-        int error = 0;
-        pa_simple_drain(m_stream, &error);
-    }
-
-    static constexpr double peak = 0.5;
-    // The RMS of this tone once the sink has scaled it for level.
-    static double rmsAt(quint16 level) { return heardRms(level, peak); }
-
-private:
-    pa_simple *m_stream = nullptr;
-    std::int64_t m_frame = 0;
-};
 
 constexpr double silenceThreshold = 1e-4;
 
@@ -148,7 +76,7 @@ TEST_F(OutputVolumeOnServer, LevelsSetAreOnTheSinkAndReadBackExactly)
         SCOPED_TRACE(testing::Message() << levels.left << "/" << levels.right);
         volume.set(levels);
         EXPECT_EQ(volume.read(), levels);
-        EXPECT_THAT(volumeSeenByPactl(),
+        EXPECT_THAT(sinkVolumeSeenByPactl(),
                     testing::ElementsAre(pulseVolumeFromLevel(levels.left), pulseVolumeFromLevel(levels.right)));
     }
 }
@@ -196,10 +124,10 @@ TEST_F(OutputVolumeOnServer, AnOutputBoostedPastFullIsGivenBackExactly)
     const std::optional<ChannelLevels> boosted = volume.read();
     ASSERT_EQ(boosted, (ChannelLevels{98303, 98303}));
     volume.set({ChannelLevels::full, ChannelLevels::full});
-    EXPECT_THAT(volumeSeenByPactl(), testing::ElementsAre(PA_VOLUME_NORM, PA_VOLUME_NORM))
+    EXPECT_THAT(sinkVolumeSeenByPactl(), testing::ElementsAre(PA_VOLUME_NORM, PA_VOLUME_NORM))
         << "full level is 100 %, never a boost";
     volume.set(*boosted);
-    EXPECT_THAT(volumeSeenByPactl(), testing::ElementsAre(PA_VOLUME_NORM * 3 / 2, PA_VOLUME_NORM * 3 / 2));
+    EXPECT_THAT(sinkVolumeSeenByPactl(), testing::ElementsAre(PA_VOLUME_NORM * 3 / 2, PA_VOLUME_NORM * 3 / 2));
     EXPECT_THAT(run("pactl get-sink-volume @DEFAULT_SINK@").output, testing::HasSubstr("/ 150% /"));
     EXPECT_EQ(volume.read(), boosted);
 }
@@ -217,7 +145,7 @@ TEST_F(OutputVolumeOnServer, TheMuteFlagIsSetWithTheLevelsWhateverItWas)
             volume.set(levels);
             EXPECT_THAT(run("pactl get-sink-mute @DEFAULT_SINK@").output,
                         testing::HasSubstr(levels.muted ? "Mute: yes" : "Mute: no"));
-            EXPECT_THAT(volumeSeenByPactl(),
+            EXPECT_THAT(sinkVolumeSeenByPactl(),
                         testing::ElementsAre(pulseVolumeFromLevel(levels.left), pulseVolumeFromLevel(levels.right)));
             EXPECT_EQ(volume.read(), levels);
         }
