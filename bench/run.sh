@@ -101,6 +101,12 @@ if command -v pipewire-pulse >/dev/null && command -v wireplumber >/dev/null && 
     )
 fi
 run soak "$bin/bench_soak" "$soak_plays" "$soak_warmup"
+# Again on an output of its own that is not the default, as a user chooses
+# the PA system's card.
+chosen=velmora_bench_chosen
+pactl load-module module-null-sink "sink_name=$chosen" sink_properties=device.description=Chosen >"$scratch/chosen-module"
+run soak-chosen "$bin/bench_soak" "$soak_plays" "$soak_warmup" "$chosen"
+pactl unload-module "$(cat "$scratch/chosen-module")"
 # On a PulseAudio daemon of its own, which it stops to hang the program's sound.
 run responsiveness "$bin/bench_responsiveness" $responsiveness_mode "$build/velmora" "$bin/bench_bare_window"
 run ticks "$bin/bench_ticks" "$tick_seconds" "$tick_block_ms"

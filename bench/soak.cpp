@@ -7,7 +7,10 @@
 // the first plays) and at the end: from the warm-up on they should stay
 // where they are.
 //
-//   bench_soak PLAYS WARMUP
+//   bench_soak PLAYS WARMUP [OUTPUT]
+//
+// OUTPUT names the sound server's output to play on, as a user chooses one;
+// the desktop's default when not given.
 #include "bench/proc_stats.h"
 #include "bench/table.h"
 #include "platform/gst_media_player.h"
@@ -42,7 +45,7 @@ Footprint footprint()
 constexpr double fileSeconds = 0.3;
 
 // Gives the time from open to close, in milliseconds.
-double playToTheEnd(GstMediaPlayer &media, const QString &file)
+double playToTheEnd(GstMediaPlayer &media, const QString &file, const PlayDestination &destination)
 {
     QElapsedTimer played;
     played.start();
@@ -62,7 +65,7 @@ double playToTheEnd(GstMediaPlayer &media, const QString &file)
         }),
     };
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    media.open(file);
+    media.open(file, destination);
     media.play();
     loop.exec();
     for (const QMetaObject::Connection &connection : connections)
@@ -87,13 +90,14 @@ double playToTheEnd(GstMediaPlayer &media, const QString &file)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_soak PLAYS WARMUP\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: bench_soak PLAYS WARMUP [OUTPUT]\n");
         return 2;
     }
     try {
         const int plays = std::stoi(argv[1]);
         const int warmup = std::stoi(argv[2]);
+        const PlayDestination destination{argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString()};
         if (warmup < 1 || warmup >= plays)
             throw std::invalid_argument("the warm-up must be shorter than the soak");
         const QTemporaryDir dir;
@@ -105,7 +109,7 @@ int main(int argc, char *argv[])
         Footprint warm{};
         std::vector<double> playMs;
         for (int play = 1; play <= plays; ++play) {
-            playMs.push_back(playToTheEnd(media, file));
+            playMs.push_back(playToTheEnd(media, file, destination));
             if (play == warmup)
                 warm = footprint();
             if (play % std::max(1, plays / 10) == 0)
@@ -114,7 +118,9 @@ int main(int argc, char *argv[])
         }
         const Footprint end = footprint();
 
-        const std::string soak = "Soak, " + std::to_string(plays) + " plays of a " + fixed(fileSeconds, 1) + " s file: ";
+        const std::string where = destination.output.isEmpty() ? std::string() : ", on a chosen output";
+        const std::string soak
+            = "Soak" + where + ", " + std::to_string(plays) + " plays of a " + fixed(fileSeconds, 1) + " s file: ";
         const auto mib = [](long kib) { return fixed(double(kib) / 1024, 1); };
         printRow(soak + "resident memory before / after " + std::to_string(warmup) + " plays / at the end (MiB)",
                  mib(start.residentKiB) + " / " + mib(warm.residentKiB) + " / " + mib(end.residentKiB));

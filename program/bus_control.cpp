@@ -86,11 +86,18 @@ QString BusControl::output() const
 
 void BusControl::setOutput(const QString &name)
 {
-    if (!m_run.outputKnown(name)) {
-        sendErrorReply(unknownOutputError, QStringLiteral("No sound output is named \"%1\".").arg(name));
-        return;
-    }
-    m_setup.chooseOutput(name);
+    if (m_run.outputKnown(name))
+        m_setup.chooseOutput(name);
+}
+
+void BusControl::ChooseOutput(const QString &name)
+{
+    answer([&] {
+        if (!m_run.outputKnown(name))
+            sendErrorReply(unknownOutputError, QStringLiteral("No sound output is named \"%1\".").arg(name));
+        else
+            m_setup.chooseOutput(name);
+    });
 }
 
 bool BusControl::ducking() const

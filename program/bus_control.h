@@ -23,7 +23,10 @@ class BusControl : public QObject, protected QDBusContext {
     Q_PROPERTY(QString CurrentSlotFile READ currentSlotFile)
     Q_PROPERTY(QString Playing READ playing)
     // The output the bells go to, by name; empty for the desktop's default.
-    // Set, it is kept as a choice in the window's menu is.
+    // Set, it is kept as a choice in the window's menu is. QtDBus gives a
+    // property's setter no way to answer with an error, so a name the sound
+    // server does not list is not taken (the property keeps its value), and
+    // ChooseOutput is the call that says why.
     Q_PROPERTY(QString Output READ output WRITE setOutput)
     Q_PROPERTY(bool Ducking READ ducking WRITE setDucking)
 
@@ -40,8 +43,6 @@ public:
     QString currentSlotFile() const;
     QString playing() const;
     QString output() const;
-    // An output the sound server does not list is refused with an error
-    // naming it, and nothing is kept.
     void setOutput(const QString &name);
     bool ducking() const;
     void setDucking(bool ducking);
@@ -53,6 +54,9 @@ public slots:
     Q_SCRIPTABLE void Stop();
     // "Следующий".
     Q_SCRIPTABLE void Next();
+    // As setting Output; an output the sound server does not list is refused
+    // with an error naming it, and nothing is kept.
+    Q_SCRIPTABLE void ChooseOutput(const QString &name);
 
 private:
     // A method's edge: a failure goes back to the caller as an error reply.

@@ -5,6 +5,7 @@
 #include "platform/gio_desktop_opener.h"
 #include "platform/handler_edge.h"
 #include "platform/message_boxes.h"
+#include "platform/pulse_sound_outputs.h"
 #include "playback/run_log.h"
 #include "program/bus_control.h"
 #include "program/command_line.h"
@@ -18,12 +19,53 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 
+namespace {
+
+// Long enough for a server busy starting up with the session.
+constexpr std::chrono::milliseconds listingLimit{2000};
+
+int printSoundOutputs()
+{
+    const std::optional<SoundOutputList> outputs = listSoundOutputs(listingLimit);
+    if (!outputs) {
+        std::fputs("velmora: no sound server answered.\n", stderr);
+        return 1;
+    }
+    for (const SoundOutput &output : *outputs)
+        std::printf("%s\t%s\n", output.name.toLocal8Bit().constData(), output.description.toLocal8Bit().constData());
+    return 0;
+}
+
+// An output the server does not list is refused before any window opens.
+// With no server answering, none can be checked: the bells then play on the
+// desktop's default until it is there.
+bool refusesOutput(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    const std::optional<SoundOutputList> outputs = listSoundOutputs(listingLimit);
+    if (!outputs || std::any_of(outputs->begin(), outputs->end(), [&](const SoundOutput &o) { return o.name == name; }))
+        return false;
+    std::fprintf(stderr, "velmora: no sound output is named \"%s\" (velmora --list-outputs shows them).\n",
+                 name.toLocal8Bit().constData());
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (asksForOutputList(argc, argv)) {
+        const QCoreApplication app(argc, argv);
+        readCommandLine(app);
+        return printSoundOutputs();
+    }
     // One heap for every thread, before there is a second one. Each worker
     // would otherwise get a heap of its own, and what GStreamer frees on the
     // media worker after loading its plugins stays resident there, of no use
@@ -34,6 +76,8 @@ int main(int argc, char *argv[])
     // Before the first text is asked for: a box may be the first thing shown.
     installTranslations(app);
     const CommandLine commandLine = readCommandLine(app);
+    if (commandLine.output && refusesOutput(*commandLine.output))
+        return 2;
     MessageBoxes messages(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 
     MarkerLock marker;
@@ -48,6 +92,8 @@ int main(int argc, char *argv[])
     GioDesktopOpener desktop;
     DBusSleepInhibitor sleepInhibitor(texts::programRunning());
     Program program(messages, desktop, sleepInhibitor);
+    if (commandLine.output)
+        program.setup.useOutputThisStart(*commandLine.output);
     messages.setParentWindow(&program.window);
     SessionEnd sessionEnd(app, program.window);
     // Driven from outside once the set-up is loaded, never before.

@@ -9,6 +9,7 @@ Program::Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sle
     : run(setup, timers, sound.media, sound.volume, sleep),
       window(messages, desktop, setup, run)
 {
+    QObject::connect(&sound.outputs, &SoundOutputs::listed, &run, &Run::outputsListed);
 }
 
 void Program::show()

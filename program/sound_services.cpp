@@ -12,8 +12,7 @@ namespace {
 // at the end of the pass that paints it, so the warm-up is queued behind it.
 class FirstPaint : public QObject {
 public:
-    FirstPaint(QWidget &window, GstMediaPlayer &media, PulseOutputVolume &volume)
-        : QObject(&window), m_media(media), m_volume(volume)
+    FirstPaint(QWidget &window, SoundServices &sound) : QObject(&window), m_sound(sound)
     {
         window.installEventFilter(this);
     }
@@ -26,8 +25,9 @@ protected:
             QTimer::singleShot(0, this, [this] {
                 // Each in its turn on the worker, behind whatever the
                 // window asked before it was painted.
-                m_media.runInTurn(warmUpMedia);
-                m_volume.connectAhead();
+                m_sound.media.runInTurn(warmUpMedia);
+                m_sound.volume.connectAhead();
+                m_sound.outputs.follow();
                 deleteLater();
             });
         }
@@ -35,8 +35,7 @@ protected:
     }
 
 private:
-    GstMediaPlayer &m_media;
-    PulseOutputVolume &m_volume;
+    SoundServices &m_sound;
 };
 
 } // namespace
@@ -48,15 +47,16 @@ SoundServices::~SoundServices()
 
 void SoundServices::warmUpAfterFirstPaint(QWidget &window)
 {
-    new FirstPaint(window, media, volume);
+    new FirstPaint(window, *this);
 }
 
 bool SoundServices::finish()
 {
-    // One deadline for both: the volume's worker, whose calls are bounded,
-    // first, and the media's meanwhile working through its own queue.
+    // One deadline for all: the workers whose calls are bounded first, and
+    // the media's meanwhile working through its own queue.
     const auto deadline = WorkerThread::Clock::now() + finishBound;
     const bool volumeDone = volume.finish(deadline);
+    const bool outputsDone = outputs.finish(deadline);
     const bool mediaDone = media.finish(deadline);
-    return volumeDone && mediaDone;
+    return volumeDone && outputsDone && mediaDone;
 }

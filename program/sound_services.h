@@ -2,6 +2,7 @@
 
 #include "platform/gst_media_player.h"
 #include "platform/pulse_output_volume.h"
+#include "platform/pulse_sound_outputs.h"
 
 #include <chrono>
 
@@ -30,9 +31,10 @@ public:
 
     GstMediaPlayer media;
     PulseOutputVolume volume;
+    PulseSoundOutputs outputs;
 
     void warmUpAfterFirstPaint(QWidget &window);
-    // True when both workers have done all that was asked of them and
+    // True when every worker has done all that was asked of them and
     // ended, within finishBound; a later call gives the same answer.
     bool finish();
 };

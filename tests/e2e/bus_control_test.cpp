@@ -174,6 +174,13 @@ struct DrivenFromOutside : testing::Test {
 
     bool running() { return properties().value("Running") == QVariant(true); }
 
+    QDBusMessage setProperty(const QString &name, const QVariant &value)
+    {
+        QDBusMessage set = QDBusMessage::createMethodCall(service, objectPath, propertiesInterface, QStringLiteral("Set"));
+        set << interfaceName << name << QVariant::fromValue(QDBusVariant(value));
+        return bus.call(set);
+    }
+
     // A box shows up in a moment if it shows at all.
     bool noBoxFor(const ChildProcess &program)
     {
@@ -191,7 +198,8 @@ TEST_F(DrivenFromOutside, TheMethodsDriveTheRunAndEveryChangeOfItsPropertiesIsAn
     ASSERT_TRUE(waitForName(program, service));
     PropertyChanges announced(bus, service);
     EXPECT_EQ(properties(),
-              (QVariantMap{{"Running", false}, {"CurrentSlotFile", ring[0]}, {"Playing", QString()}}));
+              (QVariantMap{{"Running", false}, {"CurrentSlotFile", ring[0]}, {"Playing", QString()}, {"Output", QString()},
+                           {"Ducking", false}}));
 
     // As "Следующий", then "Старт": slot 2 plays, the ring moves on and
     // slot 3 plays; then "Стоп" while it sounds.
@@ -208,7 +216,8 @@ TEST_F(DrivenFromOutside, TheMethodsDriveTheRunAndEveryChangeOfItsPropertiesIsAn
         << testing::PrintToString(announced.changes);
     EXPECT_EQ(announced.changes, expected);
     EXPECT_EQ(properties(),
-              (QVariantMap{{"Running", false}, {"CurrentSlotFile", ring[2]}, {"Playing", QString()}}));
+              (QVariantMap{{"Running", false}, {"CurrentSlotFile", ring[2]}, {"Playing", QString()}, {"Output", QString()},
+                           {"Ducking", false}}));
     ASSERT_TRUE(sleepServices.waitForCalls(2));
     EXPECT_EQ(sleepServices.calls(), (QStringList{runHeld, runReleased})) << "a run like any other";
 }
@@ -378,6 +387,36 @@ TEST_F(DrivenFromOutside, RunOnTheCommandLineStartsTheRunAsStartDoesOnceTheSetUp
     }
 }
 
+// The outputs from a terminal: listed with no window, one given for a start
+// only, an unknown one refused before any window opens.
+TEST_F(DrivenFromOutside, TheOutputsAreListedAndOneIsGivenForThisStartOnly)
+{
+    InstalledLauncher launcher;
+    const std::string launcherPath = QFile::encodeName(launcher.path).toStdString();
+    for (const std::string &lister : {std::string(VELMORA_BINARY), launcherPath}) {
+        SCOPED_TRACE(lister);
+        // No display at all: it needs none.
+        const CommandResult listed = run("env -u DISPLAY QT_QPA_PLATFORM= '" + lister + "' --list-outputs 2>&1");
+        EXPECT_EQ(listed.status, 0);
+        EXPECT_NE(listed.output.find("velmora_null\tVelmora-null\n"), std::string::npos) << listed.output;
+    }
+
+    QTemporaryDir dir;
+    writeFile(dir.filePath("ZT.cfg"), setUp(1, ringIn(dir.path())));
+    ChildProcess &refused = launchIn(dir.path(), {"--output", "no-such-output"});
+    EXPECT_EQ(refused.waitForExit(60s), 2);
+    EXPECT_TRUE(display.windows(refused.pid(), mainTitle).empty());
+    programs.pop_back(); // ended as it should, not by the desktop's request
+    EXPECT_NE(readFile(logs.filePath("velmora.log")).value_or(QByteArray()).indexOf("\"no-such-output\""), -1);
+
+    writeFile(launcher.startDir + QStringLiteral("/ZT.cfg"), setUp(1, ringIn(launcher.startDir)));
+    ChildProcess &given = launch({launcherPath, "--output", "velmora_null", "--run"}, dir.path(), launcher.environment());
+    ASSERT_TRUE(waitForName(given, service));
+    ASSERT_TRUE(waitUntil([&] { return running(); }, 30s));
+    EXPECT_EQ(properties().value("Output"), "velmora_null");
+    EXPECT_FALSE(QFile::exists(launcher.startDir + QStringLiteral("/velmora-output.cfg"))) << "nothing is kept";
+}
+
 TEST_F(DrivenFromOutside, WithoutASessionBusTheProgramRunsAsBeforeAndSaysNothing)
 {
     OutputLevelHand volume;
@@ -453,6 +492,38 @@ TEST_F(DrivenFromOutside, TheRecordOnStandardErrorFollowsARealRunFromItsStartToT
     ::kill(quiet.pid(), SIGTERM);
     ASSERT_EQ(quiet.waitForExit(60s), 0);
     EXPECT_EQ(recordIn(printed(), before), QStringList{});
+}
+
+TEST_F(DrivenFromOutside, TheOutputAndDuckingAreSetAsInTheMenuAndAnUnknownOutputIsRefused)
+{
+    QStringList files = ringIn(startDir.path());
+    files[0] = texts::storedPlaceholder();
+    writeFile(startDir.filePath("ZT.cfg"), setUp(0, files));
+    ChildProcess &program = launchIn(startDir.path());
+    ASSERT_TRUE(waitForName(program, service));
+    PropertyChanges announced(bus, service);
+    EXPECT_EQ(properties().value("CurrentSlotFile"), QString()) << "an empty slot, as Playing says nothing plays";
+
+    EXPECT_EQ(setProperty("Ducking", true).type(), QDBusMessage::ReplyMessage);
+    // The null output every test's sound server has.
+    EXPECT_EQ(setProperty("Output", "velmora_null").type(), QDBusMessage::ReplyMessage);
+    const QList<Change> expected{{"Ducking", true}, {"Output", QStringLiteral("velmora_null")}};
+    ASSERT_TRUE(waitUntil([&] { return announced.changes.size() >= expected.size(); }, 30s));
+    EXPECT_EQ(announced.changes, expected);
+    const QByteArray kept = readFile(startDir.filePath("velmora-output.cfg")).value_or(QByteArray());
+    EXPECT_EQ(kept, "output=velmora_null\nducking=on\n");
+
+    // The property cannot answer with an error; the call says why.
+    EXPECT_EQ(setProperty("Output", "no-such-output").type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(properties().value("Output"), "velmora_null");
+    QDBusMessage choose = QDBusMessage::createMethodCall(service, objectPath, interfaceName, "ChooseOutput");
+    choose << QStringLiteral("no-such-output");
+    const QDBusMessage refused = bus.call(choose);
+    EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(refused.errorName(), "org.velmora.Velmora.Error.UnknownOutput");
+    EXPECT_TRUE(refused.errorMessage().contains("no-such-output")) << refused.errorMessage().toStdString();
+    EXPECT_EQ(properties().value("Output"), "velmora_null");
+    EXPECT_EQ(readFile(startDir.filePath("velmora-output.cfg")).value_or(QByteArray()), kept);
 }
 
 } // namespace
