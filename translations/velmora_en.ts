@@ -213,5 +213,13 @@ How about reading the manual now?</translation>
         <source>Поместить в ячейку &amp;%1</source>
         <translation>Put into slot &amp;%1</translation>
     </message>
+    <message>
+        <source>СПРАВОЧНИК</source>
+        <translation>REFERENCE</translation>
+    </message>
+    <message>
+        <source>2 в 1</source>
+        <translation>2 in 1</translation>
+    </message>
 </context>
 </TS>
