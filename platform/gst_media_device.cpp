@@ -3,12 +3,14 @@
 #include "platform/disk_name.h"
 #include "platform/gst_pipeline.h"
 #include "platform/platform_error.h"
+#include "platform/pulse_volume_mapping.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
 
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
+#include <pulse/volume.h>
 
 #include <sys/stat.h>
 
@@ -90,8 +92,9 @@ QString missingPartsText(const QStringList &missing)
 
 qint64 toMs(gint64 ns) { return ns / gint64(GST_MSECOND); }
 
-// A pipeline for the named file, not yet started.
-std::unique_ptr<PlaybinPipeline> pipelineFor(const QString &fileName)
+// A pipeline for the named file, to be heard on the output named, not yet
+// started.
+std::unique_ptr<PlaybinPipeline> pipelineFor(const QString &fileName, const QString &output)
 {
     if (fileName.isEmpty())
         throw PlatformError(standardText(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND));
@@ -111,7 +114,7 @@ std::unique_ptr<PlaybinPipeline> pipelineFor(const QString &fileName)
     if (!uri)
         throw PlatformError(uriError ? QString::fromUtf8(uriError->message)
                                      : standardText(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND));
-    return std::make_unique<PlaybinPipeline>(uri.get());
+    return std::make_unique<PlaybinPipeline>(uri.get(), output.toUtf8().constData());
 }
 
 PlatformError notReadyInTime()
@@ -120,11 +123,30 @@ PlatformError notReadyInTime()
         QStringLiteral("The media file did not become ready to play within %1 seconds.").arg(openTimeoutMs / 1000));
 }
 
+// The sound server is asked whether the named output is there before any
+// sound goes to it: PulseAudio refuses a stream for an output that is not
+// there with no more than a failure to agree on a format, and PipeWire's
+// pulse server quietly plays it on the default output instead.
+void requireOutput(PlaybinPipeline &pipeline, const QString &output, const QDeadlineTimer &deadline)
+{
+    switch (pipeline.askForOutput(int(deadline.remainingTime()))) {
+    case PlaybinPipeline::Output::There:
+        return;
+    case PlaybinPipeline::Output::NotThere:
+        throw PlatformError(QStringLiteral("The sound output \"%1\" is not there.").arg(output));
+    case PlaybinPipeline::Output::ServerUnreachable:
+        throw PlatformError(
+            QStringLiteral("The sound server that has the output \"%1\" cannot be reached.").arg(output));
+    case PlaybinPipeline::Output::NoAnswer:
+        break;
+    }
+    throw notReadyInTime();
+}
+
 // A pipeline that is still short of PAUSED after the bound is let go of by
 // the caller's throw, in bounded time however stuck it is.
-void waitForPreroll(PlaybinPipeline &pipeline)
+void waitForPreroll(PlaybinPipeline &pipeline, const QDeadlineTimer &deadline)
 {
-    const QDeadlineTimer deadline(openTimeoutMs);
     const std::optional<GstStateChangeReturn> change =
         pipeline.changeStateWithin(GST_STATE_PAUSED, int(deadline.remainingTime()));
     if (!change)
@@ -171,8 +193,18 @@ void GstMediaDevice::open(const QString &fileName, const PlayDestination &destin
 {
     close();
     initialiseGStreamer();
-    std::unique_ptr<PlaybinPipeline> opened = pipelineFor(fileName);
-    waitForPreroll(*opened);
+    std::unique_ptr<PlaybinPipeline> opened = pipelineFor(fileName, destination.output);
+    // The level goes with the stream as it is made, so that the server's
+    // memory of an earlier stream's level is not heard; PipeWire's pulse
+    // server takes no level then, and is told again once the stream is
+    // there.
+    const double level = pa_sw_volume_to_linear(pulseVolumeFromLevel(destination.streamLevel));
+    opened->setStreamVolume(level);
+    const QDeadlineTimer deadline(openTimeoutMs);
+    if (!destination.output.isEmpty())
+        requireOutput(*opened, destination.output, deadline);
+    waitForPreroll(*opened, deadline);
+    opened->setStreamVolume(level);
     // What prerolling left on the bus is of no interest now.
     while (GstMessage *old = gst_bus_pop(opened->bus()))
         gst_message_unref(old);

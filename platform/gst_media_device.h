@@ -15,7 +15,8 @@ typedef struct _GstMessage GstMessage;
 
 // The synchronous half of GstMediaPlayer, called only on its worker thread:
 // one local file at a time through a GStreamer playbin, audio only, on the
-// default audio sink; with no sound server to reach, that sink falls back to
+// output its destination names, its stream at the destination's level. On
+// the default output, with no sound server to reach, the sink falls back to
 // a silent one that keeps time, so a file still plays to its end. open()
 // waits 5 s at most, stop() 2 s, and letting go of a pipeline 2 s. A file
 // name that is not found as UTF-8 is looked for in Windows-1251 bytes.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -56,25 +57,25 @@ void holdParserUntilExposed(GstBin *, GstBin *decoder, GstElement *element, gpoi
                           GConnectFlags(0));
 }
 
-// A state change asked of GStreamer's worker. Shared by the caller and the
-// worker; whichever lets go last frees it.
-struct StateChange {
-    GstState target;
+// Work asked of GStreamer's worker. Shared by the caller and the worker;
+// whichever lets go last frees it.
+struct AsyncCall {
+    std::function<void(GstElement *)> work;
     std::mutex mutex;
     std::condition_variable finished;
-    std::optional<GstStateChangeReturn> outcome;
+    bool done = false;
 };
-using SharedStateChange = std::shared_ptr<StateChange>;
+using SharedAsyncCall = std::shared_ptr<AsyncCall>;
 
-void changeState(GstElement *element, gpointer data)
+void runCall(GstElement *element, gpointer data)
 {
-    StateChange &change = **static_cast<SharedStateChange *>(data);
-    const GstStateChangeReturn outcome = gst_element_set_state(element, change.target);
+    AsyncCall &call = **static_cast<SharedAsyncCall *>(data);
+    call.work(element);
     {
-        const std::lock_guard lock(change.mutex);
-        change.outcome = outcome;
+        const std::lock_guard lock(call.mutex);
+        call.done = true;
     }
-    change.finished.notify_all();
+    call.finished.notify_all();
 }
 
 // A bin of the elements described, its open pads ghosted; null when one of
@@ -104,18 +105,28 @@ GstElement *makeAudioFilter()
     return binFrom("audioconvert ! capsfilter caps=audio/x-raw,format=" GST_AUDIO_NE(F32));
 }
 
-// The default audio sink, taking decoded samples only. The sink itself takes
+// The audio sink, taking decoded samples only. The sink itself takes
 // A-law and mu-law as they are, and playbin then hands those over undecoded,
 // around the audio filter, and PipeWire's zero bytes after their end were
 // heard. Refusing them here makes playbin decode them like any other format.
-GstElement *makeAudioSink()
+// A named output is the sound server's sink of that name, reached through
+// PulseAudio's protocol, which PipeWire's pulse server speaks too.
+GstElement *makeAudioSink(const char *output)
 {
-    return binFrom("capsfilter caps=audio/x-raw ! autoaudiosink");
+    if (!output || !*output)
+        return binFrom("capsfilter caps=audio/x-raw ! autoaudiosink");
+    GstElement *bin = binFrom("capsfilter caps=audio/x-raw ! pulsesink name=output");
+    if (bin) {
+        GstElement *sink = gst_bin_get_by_name(GST_BIN(bin), "output");
+        g_object_set(sink, "device", output, nullptr);
+        gst_object_unref(sink);
+    }
+    return bin;
 }
 
 } // namespace
 
-PlaybinPipeline::PlaybinPipeline(const char *uri)
+PlaybinPipeline::PlaybinPipeline(const char *uri, const char *output)
     : m_element(gst_element_factory_make("playbin", nullptr))
 {
     if (!m_element)
@@ -127,11 +138,15 @@ PlaybinPipeline::PlaybinPipeline(const char *uri)
         throw PlatformError(QStringLiteral("The GStreamer element \"audioconvert\" is not installed."));
     }
     g_object_set(m_element, "audio-filter", filter, nullptr);
-    GstElement *sink = makeAudioSink();
+    const bool named = output && *output;
+    GstElement *sink = makeAudioSink(output);
     if (!sink) {
         gst_object_unref(m_element);
-        throw PlatformError(QStringLiteral("The GStreamer element \"autoaudiosink\" is not installed."));
+        throw PlatformError(QStringLiteral("The GStreamer element \"%1\" is not installed.")
+                                .arg(named ? QStringLiteral("pulsesink") : QStringLiteral("autoaudiosink")));
     }
+    if (named)
+        m_outputSink = gst_bin_get_by_name(GST_BIN(sink), "output");
     g_object_set(m_element, "audio-sink", sink, nullptr);
     m_bus = gst_element_get_bus(m_element);
     g_signal_connect(m_element, "deep-element-added", G_CALLBACK(holdParserUntilExposed), nullptr);
@@ -149,21 +164,70 @@ PlaybinPipeline::~PlaybinPipeline()
     cancelClockWait();
     // Nothing a pipeline let go of still says reaches its owner.
     gst_bus_set_sync_handler(m_bus, nullptr, nullptr, nullptr);
-    changeStateWithin(GST_STATE_NULL, teardownBoundMs);
+    // The output's sink may have been readied by itself, before playbin
+    // took it in.
+    runWithin(
+        [sink = m_outputSink](GstElement *element) {
+            gst_element_set_state(element, GST_STATE_NULL);
+            if (sink) {
+                gst_element_set_state(sink, GST_STATE_NULL);
+                gst_object_unref(sink);
+            }
+        },
+        teardownBoundMs);
     gst_object_unref(m_bus);
     gst_object_unref(m_element);
 }
 
+bool PlaybinPipeline::runWithin(std::function<void(GstElement *)> work, int boundMs)
+{
+    auto *handed = new SharedAsyncCall(std::make_shared<AsyncCall>());
+    const SharedAsyncCall call = *handed;
+    call->work = std::move(work);
+    gst_element_call_async(m_element, runCall, handed,
+                           [](gpointer data) { delete static_cast<SharedAsyncCall *>(data); });
+    std::unique_lock lock(call->mutex);
+    return call->finished.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return call->done; });
+}
+
 std::optional<GstStateChangeReturn> PlaybinPipeline::changeStateWithin(GstState target, int boundMs)
 {
-    auto *handed = new SharedStateChange(std::make_shared<StateChange>());
-    const SharedStateChange change = *handed;
-    change->target = target;
-    gst_element_call_async(m_element, changeState, handed,
-                           [](gpointer data) { delete static_cast<SharedStateChange *>(data); });
-    std::unique_lock lock(change->mutex);
-    change->finished.wait_for(lock, std::chrono::milliseconds(boundMs), [&] { return change->outcome.has_value(); });
-    return change->outcome;
+    // Written by the worker before it tells that it is done.
+    auto outcome = std::make_shared<GstStateChangeReturn>();
+    if (!runWithin([target, outcome](GstElement *element) { *outcome = gst_element_set_state(element, target); },
+                   boundMs))
+        return std::nullopt;
+    return *outcome;
+}
+
+PlaybinPipeline::Output PlaybinPipeline::askForOutput(int boundMs)
+{
+    // playbin readies its sink only as it prerolls: until then it is an
+    // element of its own. pulsesink asks its server for the output's
+    // description as that is read, and has none for an output not there.
+    if (!m_outputSink)
+        return Output::There;
+    auto answer = std::make_shared<Output>(Output::NoAnswer);
+    GstElement *sink = m_outputSink;
+    if (!runWithin(
+            [sink, answer](GstElement *) {
+                if (gst_element_set_state(sink, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+                    *answer = Output::ServerUnreachable;
+                    return;
+                }
+                gchar *description = nullptr;
+                g_object_get(sink, "device-name", &description, nullptr);
+                *answer = description ? Output::There : Output::NotThere;
+                g_free(description);
+            },
+            boundMs))
+        return Output::NoAnswer;
+    return *answer;
+}
+
+void PlaybinPipeline::setStreamVolume(double linear)
+{
+    g_object_set(m_element, "volume", linear, nullptr);
 }
 
 void PlaybinPipeline::watchBus(std::function<void()> news)

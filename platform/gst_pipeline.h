@@ -6,7 +6,8 @@
 #include <optional>
 
 // One playbin, audio only, for one local file, and its bus. Its decoded
-// samples reach the sink as 32-bit floats.
+// samples reach the sink as 32-bit floats: on the sound server's output
+// named, or on the default audio sink when none is.
 // Letting go of it shuts it down (state NULL), which joins its streaming
 // threads; that never holds the caller longer than teardownBoundMs: a
 // pipeline not shut down by then is left to finish on GStreamer's own worker
@@ -15,8 +16,9 @@ class PlaybinPipeline {
 public:
     static constexpr int teardownBoundMs = 2000;
 
-    // Throws PlatformError when playbin or the gain is not installed.
-    explicit PlaybinPipeline(const char *uri);
+    // Throws PlatformError when playbin or a part of the sink is not
+    // installed.
+    PlaybinPipeline(const char *uri, const char *output);
     ~PlaybinPipeline();
     PlaybinPipeline(const PlaybinPipeline &) = delete;
     PlaybinPipeline &operator=(const PlaybinPipeline &) = delete;
@@ -30,6 +32,16 @@ public:
     // change's outcome, or none when it has not come within boundMs; such a
     // change goes on by itself.
     std::optional<GstStateChangeReturn> changeStateWithin(GstState target, int boundMs);
+
+    // Readies the named output's sink, which connects it to its sound
+    // server, and asks that server whether it has the output, on GStreamer's
+    // worker thread; NoAnswer when that has not been told within boundMs.
+    enum class Output { There, NotThere, ServerUnreachable, NoAnswer };
+    Output askForOutput(int boundMs);
+
+    // The level of the play's own stream, linear: 1.0 leaves the samples as
+    // they are.
+    void setStreamVolume(double linear);
 
     // From now on calls news, on the thread that posts it, for each
     // message on the bus that tells how a play goes: its end, an error, the
@@ -45,8 +57,12 @@ public:
 
 private:
     void cancelClockWait();
+    // Runs work on GStreamer's worker thread: true once it has run, false
+    // when it has not within boundMs; it then goes on by itself.
+    bool runWithin(std::function<void(GstElement *)> work, int boundMs);
 
     GstElement *m_element;
+    GstElement *m_outputSink = nullptr; // the named output's sink, when there is one
     GstBus *m_bus;
     GstClockID m_clockWait = nullptr;
 };

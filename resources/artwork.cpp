@@ -29,24 +29,24 @@ QImage toSixteenColours(const QImage &image)
 
 } // namespace
 
-QImage bannerPicture()
+QImage bannerPicture(const QString &word, const QString &subtitle)
 {
     QImage image(486, 60, QImage::Format_RGB32);
     image.fill(QColor(0, 0, 255));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
-    QPainterPath word;
-    word.addText(0, 0, artFont(50, true), QStringLiteral("СПРАВОЧНИК"));
-    const QRectF box = word.boundingRect();
-    word.translate((image.width() - box.width()) / 2 - box.left(),
+    QPainterPath outline;
+    outline.addText(0, 0, artFont(50, true), word);
+    const QRectF box = outline.boundingRect();
+    outline.translate((image.width() - box.width()) / 2 - box.left(),
                    (image.height() - box.height()) / 2 - box.top());
-    p.fillPath(word, QColor(255, 0, 255));
-    p.strokePath(word, QPen(QColor(128, 0, 128), 1.5));
+    p.fillPath(outline, QColor(255, 0, 255));
+    p.strokePath(outline, QPen(QColor(128, 0, 128), 1.5));
 
     p.setFont(artFont(30, true));
     p.setPen(QColor(128, 224, 255));
-    p.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("2 в 1"));
+    p.drawText(image.rect(), Qt::AlignCenter, subtitle);
     return image;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 // The program's own pictures, drawn by the build rather than kept as files
 // in the sources.
-QImage bannerPicture(); // 486 × 60: "СПРАВОЧНИК" on blue, "2 в 1" over its middle
+// 486 × 60: the word ("СПРАВОЧНИК") on blue, the subtitle ("2 в 1") over its
+// middle.
+QImage bannerPicture(const QString &word, const QString &subtitle);
 QImage iconPicture();   // 32 × 32, 16 colours

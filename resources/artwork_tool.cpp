@@ -3,6 +3,7 @@
 // it first appears, and the desktop's menus show the same icon as the
 // window's title bar.
 #include "resources/artwork.h"
+#include "resources/texts.h"
 
 #include <QGuiApplication>
 #include <QString>
@@ -22,7 +23,7 @@ int main(int argc, char *argv[])
     const struct {
         QImage picture;
         const char *file;
-    } pictures[] = {{iconPicture(), argv[1]}, {bannerPicture(), argv[2]}};
+    } pictures[] = {{iconPicture(), argv[1]}, {bannerPicture(texts::bannerWord(), texts::bannerSubtitle()), argv[2]}};
     for (const auto &[picture, file] : pictures) {
         if (!picture.save(QString::fromLocal8Bit(file), "PNG")) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], file);

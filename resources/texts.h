@@ -110,6 +110,12 @@ inline QString countdownProgress() { return QCoreApplication::translate("texts",
 inline QString pauseCountdown() { return QCoreApplication::translate("texts", "Отсчёт паузы"); }
 inline QString runStatus() { return QCoreApplication::translate("texts", "Состояние и отсчёт до старта"); }
 inline QString banner() { return QCoreApplication::translate("texts", "Справка"); }
+// The banner picture's words. The build draws them in the program's own
+// language; the window draws them afresh only in another.
+inline constexpr char bannerWordSource[] = QT_TRANSLATE_NOOP("texts", "СПРАВОЧНИК");
+inline QString bannerWord() { return QCoreApplication::translate("texts", bannerWordSource); }
+inline constexpr char bannerSubtitleSource[] = QT_TRANSLATE_NOOP("texts", "2 в 1");
+inline QString bannerSubtitle() { return QCoreApplication::translate("texts", bannerSubtitleSource); }
 // The file list's menu: a file reaches a slot without dragging.
 inline QString putIntoSlot(int slot) { return QCoreApplication::translate("texts", "Поместить в ячейку &%1").arg(slot); }
 

@@ -29,7 +29,7 @@ MonitorRecorder::~MonitorRecorder()
     stop();
 }
 
-void MonitorRecorder::start()
+void MonitorRecorder::start(const std::string &monitor)
 {
     stop();
     const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, rate, 2};
@@ -41,7 +41,7 @@ void MonitorRecorder::start()
     buffer.minreq = std::uint32_t(-1);
     buffer.fragsize = std::uint32_t(framesPerWindow * pa_frame_size(&format));
     int error = 0;
-    m_stream = pa_simple_new(nullptr, "Velmora tests", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
+    m_stream = pa_simple_new(nullptr, "Velmora tests", PA_STREAM_RECORD, monitor.c_str(),
                              "output monitor", &format, nullptr, &buffer, &error);
     if (!m_stream)
         throw std::runtime_error(std::string("cannot record the output monitor: ") + pa_strerror(error));

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,8 +32,9 @@ struct SoundStretch {
     double right = 0;
 };
 
-// Listens to what the default sink really puts out (its monitor, after the
-// sink's volume and mute) and keeps the loudness of every 20 ms window.
+// Listens to what a sink really puts out (its monitor, after the sink's
+// volume and mute; the default sink's unless told) and keeps the loudness of
+// every 20 ms window.
 // Times come from the count of samples heard, so a loaded machine delays
 // them but does not stretch them.
 class MonitorRecorder {
@@ -46,8 +48,9 @@ public:
     MonitorRecorder &operator=(const MonitorRecorder &) = delete;
 
     // Returns once the monitor is heard; throws std::runtime_error when it
-    // cannot be opened or stays silent.
-    void start();
+    // cannot be opened or stays silent. The monitor is a source's name, as
+    // "SINK.monitor".
+    void start(const std::string &monitor = "@DEFAULT_MONITOR@");
     void stop();
 
     std::vector<MonitorLevel> levels() const;

@@ -237,5 +237,13 @@ How about reading the manual now?</translation>
         <source>Пока другие звуки приглушаются во время сигнала, паузы не заглушаются</source>
         <translation>While other sounds are lowered during a bell, the pauses are not silenced</translation>
     </message>
+    <message>
+        <source>СПРАВОЧНИК</source>
+        <translation>REFERENCE</translation>
+    </message>
+    <message>
+        <source>2 в 1</source>
+        <translation>2 in 1</translation>
+    </message>
 </context>
 </TS>

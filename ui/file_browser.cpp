@@ -72,6 +72,7 @@ FileBrowser::FileBrowser(QComboBox *drives, QListWidget *folders, QListWidget *f
     // file list: the rows wait for it until the list has been painted.
     m_fileIcon = blankIcon(m_files->iconSize());
     m_files->viewport()->installEventFilter(this);
+    m_files->installEventFilter(this);
     m_folders->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_drives, &QComboBox::activated, this, [this](int index) {
         runHandler(m_messages, [&] { chooseDrive(index); });
@@ -84,11 +85,24 @@ FileBrowser::FileBrowser(QComboBox *drives, QListWidget *folders, QListWidget *f
 
 bool FileBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Paint) {
+    if (watched == m_files && event->type() == QEvent::FocusIn) {
+        selectCurrentFile();
+    } else if (watched == m_files->viewport() && event->type() == QEvent::Paint) {
         watched->removeEventFilter(this);
         QTimer::singleShot(0, this, &FileBrowser::showFileIcons);
     }
     return false;
+}
+
+// The list makes an entry current as it takes the focus, but selects none
+// until a key moves or Space, and its menu and Ctrl+C act on the selected
+// file only: what the keyboard points at is what they take.
+void FileBrowser::selectCurrentFile()
+{
+    if (m_files->count() == 0 || !m_files->selectedItems().isEmpty())
+        return;
+    QListWidgetItem *current = m_files->currentItem() ? m_files->currentItem() : m_files->item(0);
+    m_files->setCurrentItem(current, QItemSelectionModel::ClearAndSelect);
 }
 
 void FileBrowser::showFileIcons()

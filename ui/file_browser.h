@@ -12,7 +12,8 @@ class Messages;
 // The drive selector, folder list and file list working as one browser.
 // Volumes stand for drives (the root first); every change of volume or folder
 // makes that folder the working directory and refills the file list with its
-// "*.wav" files (any letter case, sorted by name, hidden ones left out).
+// "*.wav" files (any letter case, sorted by name, hidden ones left out). As
+// the file list takes the focus, its current file is selected.
 class FileBrowser : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +35,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void selectCurrentFile();
     void showFileIcons();
     void chooseDrive(int index);
     void fillDrives();

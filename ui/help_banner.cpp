@@ -1,16 +1,19 @@
-// The help banner and the about panel. Pointing at the banner shows the about
-// panel; clicking it asks the desktop to open the help document, "2.htm",
-// which is looked for in the working directory and in the start directory.
+// The help banner, its picture's words in the window's language, and the
+// about panel. Pointing at the banner shows the about panel; clicking it asks
+// the desktop to open the help document, "2.htm", which is looked for in the
+// working directory and in the start directory.
 #include "ui/main_window.h"
 
 #include "platform/desktop_opener.h"
 #include "platform/messages.h"
+#include "resources/artwork.h"
 #include "resources/texts.h"
 #include "ui/mouse_events.h"
 #include "ui/panel.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPixmap>
 
 namespace {
 
@@ -20,6 +23,11 @@ const QString helpDocument = QStringLiteral("2.htm");
 
 void MainWindow::connectHelpBanner()
 {
+    // The build's picture has the words in the program's own language.
+    const QString word = texts::bannerWord();
+    const QString subtitle = texts::bannerSubtitle();
+    if (word != QString::fromUtf8(texts::bannerWordSource) || subtitle != QString::fromUtf8(texts::bannerSubtitleSource))
+        banner->setPixmap(QPixmap::fromImage(bannerPicture(word, subtitle)));
     // A widget hears moves with no button held only while it tracks the
     // mouse; the controls on the window do not, so the window hears only
     // moves over its bare surface.

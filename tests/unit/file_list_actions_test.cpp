@@ -47,6 +47,19 @@ struct FileListActions : SlotRowsFixture {
         press(Qt::Key_Down);
         ASSERT_EQ(ui().fileBrowser->fileName(), path("b.wav"));
     }
+
+    // The keyboard leaves the list, its second entry current but none
+    // selected, as Qt leaves a list the keys have not moved in, and comes
+    // back by the key given.
+    void tabBackToSecondFile(Qt::KeyboardModifiers away, Qt::KeyboardModifiers back)
+    {
+        chooseSecondFileByKeys();
+        list()->clearSelection();
+        press(Qt::Key_Tab, away);
+        ASSERT_NE(QApplication::focusWidget(), list());
+        press(Qt::Key_Tab, back);
+        ASSERT_EQ(QApplication::focusWidget(), list());
+    }
 };
 
 const QStringList everySlot = {"Поместить в ячейку &1", "Поместить в ячейку &2", "Поместить в ячейку &3",
@@ -65,6 +78,14 @@ TEST_F(FileListActions, TheMenuPutsTheFileIntoTheChosenSlotAsADropDoes)
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(slot - 1)).center());
         };
     };
+    // A menu whose entries are greyed stays open after the digit: it is
+    // closed, so that the case fails instead of waiting for ever.
+    const auto pressDigit = [](int slot) {
+        return [slot](QMenu *menu) {
+            press(Qt::Key(Qt::Key_0 + slot));
+            menu->close();
+        };
+    };
     const Case cases[] = {
         {"the right button on an entry, which it selects", [](FileListActions &t) {
              QTest::mouseClick(t.list()->viewport(), Qt::RightButton, {}, t.entry(1));
@@ -73,6 +94,14 @@ TEST_F(FileListActions, TheMenuPutsTheFileIntoTheChosenSlotAsADropDoes)
              t.chooseSecondFileByKeys();
              pressMenuKey();
          }, [](QMenu *) { press(Qt::Key_6); }, 6},
+        {"Tab into the list, then the Menu key and the slot's digit", [](FileListActions &t) {
+             t.tabBackToSecondFile(Qt::ShiftModifier, Qt::NoModifier);
+             pressMenuKey();
+         }, pressDigit(2), 2},
+        {"Shift+Tab into the list, then Shift+F10 and the slot's digit", [](FileListActions &t) {
+             t.tabBackToSecondFile(Qt::NoModifier, Qt::ShiftModifier);
+             press(Qt::Key_F10, Qt::ShiftModifier);
+         }, pressDigit(4), 4},
         {"Shift+F10, then the arrow keys and Enter", [](FileListActions &t) {
              t.chooseSecondFileByKeys();
              press(Qt::Key_F10, Qt::ShiftModifier);

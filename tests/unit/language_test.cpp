@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -235,6 +236,30 @@ TEST_F(AcrossLanguages, TheSettingsFileIsTheSameWhateverLanguageWritesOrReadsIt)
         EXPECT_TRUE(texts::replacePlaceholders().contains(u'"' + texts::placeholder() + u'"'))
             << "the refusal quotes the placeholder as the window shows it";
         EXPECT_EQ(closeAndRead(), bytes) << "read and written back unchanged";
+    }
+}
+
+// The banner is a picture: the build draws its words in the program's own
+// language, the window draws them afresh in another. Either way they stay
+// clear of the picture's edges.
+TEST_F(AcrossLanguages, TheBannersWordsAreInTheWindowsLanguage)
+{
+    const QImage own = QImage(QStringLiteral(":/pictures/banner.png")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(own.isNull());
+    const QRgb background = qRgb(0, 0, 255);
+    for (const Language language : {Language::Russian, Language::English}) {
+        SCOPED_TRACE(nameOf(language));
+        openIn(language);
+        const QImage shown = ui().banner->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown.size(), own.size());
+        if (language == Language::Russian)
+            EXPECT_EQ(shown, own);
+        else
+            EXPECT_NE(shown, own) << "the words are the program's own language's";
+        for (const int x : {0, shown.width() - 1}) {
+            for (int y = 0; y < shown.height(); ++y)
+                ASSERT_EQ(shown.pixel(x, y), background) << "at " << x << "," << y;
+        }
     }
 }
 
