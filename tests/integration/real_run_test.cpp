@@ -11,6 +11,7 @@
 #include "testkit/recording_messages.h"
 #include "testkit/recording_sleep_inhibitor.h"
 #include "testkit/wav_writer.h"
+#include "tests/support/pactl.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/qt_printers.h"
 #include "tests/support/real_window.h"
@@ -230,6 +231,83 @@ TEST_F(RealRun, BadFilesGetAClearMessageAndOddNamesPlay)
             EXPECT_EQ(messages.shown.size(), 1) << c.path.toStdString();
         }
     }
+}
+
+// A second output, chosen for the bells: it hears them at the run's levels,
+// the desktop's default is never touched, and while the chosen one is gone
+// the default stands in at each bell's own level.
+TEST_F(RealRun, BellsGoToTheChosenOutputAndTheDefaultStandsInOnlyWhileItIsGone)
+{
+    const std::string chosen = "velmora_chosen";
+    const auto loadChosen = [&] {
+        return pactl("load-module module-null-sink sink_name=" + chosen
+                     + " rate=44100 channels=2 sink_properties=device.description=Chosen");
+    };
+    std::string module = loadChosen();
+    sound.outputs.follow();
+    const auto listed = [&](bool there) {
+        return waitUntil([&] { return run.outputs() && run.outputKnown(QString::fromStdString(chosen)) == there; }, 10s);
+    };
+    ASSERT_TRUE(listed(true));
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
+        ui().slotFileFields[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
+        ui().slotPauseFields[i]->setValue(0);
+        ui().slotLevelFields[i]->setValue(4);
+    }
+    ui().startDelayField->setValue(0);
+    ui().muteInPausesBox->setChecked(true);
+    setup.chooseOutput(QString::fromStdString(chosen));
+    const ChannelLevels defaultLevel{30000, 30000};
+    volume.set(defaultLevel);
+
+    int plays = 0;
+    bool wasPlaying = false;
+    const auto playsReach = [&](int count) {
+        return waitUntil([&] {
+            const bool playing = run.playbackPoll().isRunning();
+            plays += wasPlaying && !playing;
+            wasPlaying = playing;
+            return plays >= count;
+        }, 30s);
+    };
+    const auto heardOn = [](MonitorRecorder &monitor) {
+        monitor.stop();
+        return MonitorRecorder::stretches(monitor.levels(), monitorSilence);
+    };
+
+    MonitorRecorder onChosen, onDefault;
+    onChosen.start(chosen + ".monitor");
+    onDefault.start();
+    ui().startButton->click();
+    ASSERT_TRUE(playsReach(2));
+    // The chosen output, silenced for the pause, is unplugged.
+    QTest::qWait(200);
+    const auto chosenHeard = heardOn(onChosen);
+    pactl("unload-module " + module);
+    ASSERT_TRUE(listed(false));
+    ASSERT_TRUE(playsReach(4));
+    const auto defaultHeard = heardOn(onDefault);
+    // Plugged in again: the bells come back to it.
+    module = loadChosen();
+    ASSERT_TRUE(listed(true));
+    MonitorRecorder onChosenAgain;
+    onChosenAgain.start(chosen + ".monitor");
+    ASSERT_TRUE(playsReach(5));
+    ui().stopButton->click();
+    const auto chosenHeardAgain = heardOn(onChosenAgain);
+    pactl("unload-module " + module);
+
+    ASSERT_EQ(chosenHeard.size(), 2u);
+    for (const SoundStretch &bell : chosenHeard)
+        EXPECT_TRUE(heardNear(bell.left, heardAtLevel(4))) << "at the run's level: " << bell.left;
+    ASSERT_EQ(defaultHeard.size(), 2u) << "the default stands in for the two bells while it is gone, and no more";
+    // At the bell's level on its own stream, over the default's own level.
+    const double expected = heardAtLevel(4) * MonitorRecorder::gain(defaultLevel.left);
+    for (const SoundStretch &bell : defaultHeard)
+        EXPECT_TRUE(heardNear(bell.left, expected)) << bell.left << " vs " << expected;
+    EXPECT_EQ(chosenHeardAgain.size(), 1u);
+    EXPECT_EQ(volume.read(), defaultLevel) << "the default's own level, never touched";
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
 }
 
 } // namespace
