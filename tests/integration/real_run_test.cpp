@@ -11,6 +11,7 @@
 #include "testkit/recording_messages.h"
 #include "testkit/recording_sleep_inhibitor.h"
 #include "testkit/wav_writer.h"
+#include "tests/support/child_process.h"
 #include "tests/support/pactl.h"
 #include "tests/support/private_sound_server.h"
 #include "tests/support/qt_printers.h"
@@ -29,6 +30,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <sys/stat.h>
 
@@ -307,6 +310,80 @@ TEST_F(RealRun, BellsGoToTheChosenOutputAndTheDefaultStandsInOnlyWhileItIsGone)
         EXPECT_TRUE(heardNear(bell.left, expected)) << bell.left << " vs " << expected;
     EXPECT_EQ(chosenHeardAgain.size(), 1u);
     EXPECT_EQ(volume.read(), defaultLevel) << "the default's own level, never touched";
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
+}
+
+// With ducking, another player's music dips under each bell and comes back,
+// and the output's own level is never changed. The bells are silent, so
+// that the monitor hears the music alone.
+TEST_F(RealRun, WithDuckingAnotherPlayersMusicDipsUnderEachBellAndComesBack)
+{
+    const QString music = startDir.file("music.wav");
+    writeToneWav(music, 30, 330);
+    for (int i = 0; i < RingSetup::slotCount; ++i) {
+        const QString bell = startDir.file(QStringLiteral("bell%1.wav").arg(i + 1));
+        writeToneWav(bell, 1.0, 440, 0.0);
+        ui().slotFileFields[i]->setText(bell);
+        ui().slotPauseFields[i]->setValue(0);
+        ui().slotLevelFields[i]->setValue(8);
+    }
+    ui().startDelayField->setValue(0);
+    setup.setDucking(true);
+    const ChannelLevels outputLevel{40000, 40000};
+    volume.set(outputLevel);
+    std::string sink = pactl("get-default-sink");
+    sink.erase(sink.find_last_not_of('\n') + 1);
+    ChildProcess player({.arguments = {"paplay", "--device=" + sink, music.toStdString()}});
+    recorder.start();
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<MonitorLevel> levels = recorder.levels();
+        return !levels.empty() && levels.back().left > monitorSilence;
+    }, 10s)) << "the music is heard";
+    QTest::qWait(700);
+
+    // The loudness of the music over a stretch: the median of its windows.
+    const auto heardBetween = [&](std::chrono::milliseconds from, std::chrono::milliseconds to) {
+        std::vector<double> heard;
+        for (const MonitorLevel &level : recorder.levels())
+            if (level.heard >= from && level.heard + MonitorRecorder::window <= to)
+                heard.push_back(level.left);
+        if (heard.empty())
+            return 0.0;
+        std::nth_element(heard.begin(), heard.begin() + std::ptrdiff_t(heard.size() / 2), heard.end());
+        return heard[heard.size() / 2];
+    };
+    const auto decibels = [](double ratio) { return 20 * std::log10(ratio); };
+
+    const auto started = recorder.elapsed();
+    ui().startButton->click();
+    std::vector<std::chrono::milliseconds> bellsBegan;
+    std::vector<ChannelLevels> duringBells;
+    bool wasPlaying = false;
+    ASSERT_TRUE(waitUntil([&] {
+        const bool playing = run.playbackPoll().isRunning();
+        if (playing && !wasPlaying) {
+            bellsBegan.push_back(recorder.elapsed());
+            readSoon(duringBells);
+        }
+        wasPlaying = playing;
+        return bellsBegan.size() == 3 && !playing;
+    }, 30s));
+    ui().stopButton->click();
+    QTest::qWait(1500);
+    const auto raised = recorder.elapsed();
+    QTest::qWait(600);
+    recorder.stop();
+
+    const double before = heardBetween(started - 600ms, started - 100ms);
+    ASSERT_GT(before, monitorSilence);
+    for (const auto began : {bellsBegan[0], bellsBegan[1]}) {
+        const double during = heardBetween(began + 400ms, began + 900ms);
+        EXPECT_LE(decibels(during / before), -15) << "under the bell at " << began.count() << " ms";
+    }
+    EXPECT_NEAR(decibels(heardBetween(raised, raised + 500ms) / before), 0, 1) << "back to its own level";
+    for (const ChannelLevels &level : duringBells)
+        EXPECT_EQ(level, outputLevel) << "the output's own level, never changed";
+    EXPECT_EQ(volume.read(), outputLevel);
     EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
 }
 
