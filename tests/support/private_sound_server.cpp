@@ -23,9 +23,9 @@ PrivateServer::~PrivateServer()
     std::filesystem::remove_all(m_folder, ignored);
 }
 
-CommandResult PrivateServer::start()
+CommandResult PrivateServer::start(const std::string &kind)
 {
-    return script("start " + m_folder + " pulseaudio");
+    return script("start " + m_folder + " " + kind);
 }
 
 void PrivateServer::stop()
@@ -35,7 +35,9 @@ void PrivateServer::stop()
 
 CommandResult PrivateServer::script(const std::string &arguments) const
 {
-    return run("bash " VELMORA_SOURCE_DIR "/scripts/sound-server.sh " + arguments);
+    // The daemons of a PipeWire stack would otherwise join the stack of the
+    // test command's server, which that variable points PipeWire's clients at.
+    return run("env -u PIPEWIRE_RUNTIME_DIR bash " VELMORA_SOURCE_DIR "/scripts/sound-server.sh " + arguments);
 }
 
 namespace {

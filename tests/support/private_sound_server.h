@@ -23,7 +23,8 @@ public:
 
     std::string address() const { return "unix:" + m_folder + "/native"; }
     // Returns the script's output; its status is 0 once the server answers.
-    CommandResult start();
+    // kind: pulseaudio or pipewire, as the script takes it.
+    CommandResult start(const std::string &kind = "pulseaudio");
     void stop();
 
 private:
