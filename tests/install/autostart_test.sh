@@ -86,7 +86,8 @@ fi
 
 echo "Anything else is refused without starting the program"
 rm -f "$started"
-for arguments in "--autostart maybe" "--autostart on off" "--run --run" "--start"; do
+for arguments in "--autostart maybe" "--autostart on off" "--run --run" "--start" "--output" \
+    "--output a --output b" "--list-outputs --run"; do
     # shellcheck disable=SC2086 # each case is split into its words
     if (cd "$scratch" && "$launcher" $arguments 2>/dev/null); then
         fail "'$arguments' is accepted"

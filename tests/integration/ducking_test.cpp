@@ -98,7 +98,7 @@ class Ducking : public testing::Test {
 protected:
     void SetUp() override
     {
-        writeToneWav(m_tone, 60, 440);
+        writeToneWav(m_tone, 15, 440);
         m_sink = pactl("get-default-sink");
         m_sink.erase(m_sink.find_last_not_of('\n') + 1);
         m_sinkVolume = pactl("get-sink-volume " + m_sink);

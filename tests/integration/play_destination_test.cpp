@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,35 +64,33 @@ protected:
         ASSERT_TRUE(dir.isValid());
         tone = dir.filePath("tone.wav");
         writeToneWav(tone, 0.6, 440);
-        for (const QString &output : {QString(), outputA, outputB})
-            ears[monitorOf(output)].start(monitorOf(output));
     }
 
-    // Plays the tone to its end where the destination says.
-    void playTo(const PlayDestination &destination)
+    // Plays the tone to its end, or its failure, where the destination says,
+    // listening to every output meanwhile: the loudness each output heard it
+    // at, nothing where it was not heard. A loaded server may break a play's sound up;
+    // its longest stretch tells its loudness.
+    std::map<std::string, std::optional<double>> playAndListen(const PlayDestination &destination)
     {
+        std::map<std::string, std::optional<double>> heard;
+        for (const QString &output : {QString(), outputA, outputB})
+            ears[monitorOf(output)].start(monitorOf(output));
         ended.clear();
         player.open(tone, destination);
         player.play();
-        ASSERT_TRUE(waitUntil([&] { return ended.count() > 0 || failures.count() > 0; }, patience));
-        ASSERT_TRUE(failures.isEmpty()) << failures.at(0).at(1).toString().toStdString();
-        // A silent moment between plays tells them apart on one monitor.
-        std::this_thread::sleep_for(200ms);
-    }
-
-    // What each monitor heard: the loudness of each play, in order.
-    std::map<std::string, std::vector<double>> heard()
-    {
-        // The last play's end is in the sink's buffer still.
+        EXPECT_TRUE(waitUntil([&] { return ended.count() > 0 || failures.count() > 0; }, patience));
+        // The play's end is in the sink's buffer still.
         std::this_thread::sleep_for(300ms);
-        std::map<std::string, std::vector<double>> plays;
         for (auto &[monitor, ear] : ears) {
             ear.stop();
-            std::vector<double> &loudness = plays[monitor];
-            for (const SoundStretch &stretch : MonitorRecorder::stretches(ear.levels(), monitorSilence))
-                loudness.push_back(std::max(stretch.left, stretch.right));
+            const std::vector<SoundStretch> stretches = MonitorRecorder::stretches(ear.levels(), monitorSilence);
+            const auto longest = std::max_element(stretches.begin(), stretches.end(), [](const auto &a, const auto &b) {
+                return a.end - a.begin < b.end - b.begin;
+            });
+            heard[monitor] = longest == stretches.end() ? std::nullopt
+                                                        : std::optional(std::max(longest->left, longest->right));
         }
-        return plays;
+        return heard;
     }
 
     QTemporaryDir dir;
@@ -105,7 +105,7 @@ protected:
 // server that remembers a stream's last level would give the earlier one.
 TEST_F(PlayerDestination, EachPlayIsHeardOnlyOnItsOutputAtItsOwnLevel)
 {
-    const std::vector<PlayDestination> plays = {
+    const PlayDestination plays[] = {
         {outputB, PlayDestination::fullLevel},
         {outputB, 32768},
         {outputB, PlayDestination::fullLevel},
@@ -113,25 +113,22 @@ TEST_F(PlayerDestination, EachPlayIsHeardOnlyOnItsOutputAtItsOwnLevel)
         {outputB, 16384},
         {QString(), PlayDestination::fullLevel},
     };
-    std::map<std::string, std::vector<double>> expected = {
-        {monitorOf(QString()), {}}, {monitorOf(outputA), {}}, {monitorOf(outputB), {}}};
     for (const PlayDestination &destination : plays) {
-        playTo(destination);
-        if (HasFailure())
-            return;
-        expected[monitorOf(destination.output)].push_back(heardRms(quint16(destination.streamLevel)));
-    }
-
-    const std::map<std::string, std::vector<double>> heardPlays = heard();
-    for (const auto &[monitor, levels] : expected) {
-        const std::vector<double> &got = heardPlays.at(monitor);
-        ASSERT_EQ(got.size(), levels.size()) << "plays heard on " << monitor;
-        for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string target = monitorOf(destination.output);
+        SCOPED_TRACE("to " + target + " at " + std::to_string(destination.streamLevel));
+        const std::map<std::string, std::optional<double>> heard = playAndListen(destination);
+        ASSERT_TRUE(failures.isEmpty()) << failures.at(0).at(1).toString().toStdString();
+        for (const auto &[monitor, loudness] : heard) {
+            if (monitor != target) {
+                EXPECT_FALSE(loudness) << "heard on " << monitor;
+                continue;
+            }
+            ASSERT_TRUE(loudness) << "not heard";
             // The monitor's windows and the server's resampling blur a level
             // by a fraction of a decibel; a level step of the ring is 3 dB
             // and more.
-            EXPECT_NEAR(decibels(got[i], levels[i]), 0.0, 1.0)
-                << "play " << i + 1 << " on " << monitor << ": heard " << got[i] << ", expected " << levels[i];
+            const double expected = heardRms(quint16(destination.streamLevel));
+            EXPECT_NEAR(decibels(*loudness, expected), 0.0, 1.0) << "heard " << *loudness << ", expected " << expected;
         }
     }
 }
@@ -139,9 +136,9 @@ TEST_F(PlayerDestination, EachPlayIsHeardOnlyOnItsOutputAtItsOwnLevel)
 TEST_F(PlayerDestination, AnOutputThatIsNotThereFailsNamingItAndIsHeardNowhere)
 {
     QSignalSpy started{&player, &MediaPlayer::started};
-    player.open(tone, {QStringLiteral("velmora_nowhere"), PlayDestination::fullLevel});
-    player.play();
-    ASSERT_TRUE(waitUntil([&] { return failures.count() > 0; }, patience));
+    for (const auto &[monitor, loudness] : playAndListen({QStringLiteral("velmora_nowhere"), PlayDestination::fullLevel}))
+        EXPECT_FALSE(loudness) << "heard on " << monitor;
+    ASSERT_EQ(failures.count(), 1);
     // Told by the server at once, not by the open's time running out.
     EXPECT_EQ(failures.at(0).at(1).toString(), QStringLiteral("The sound output \"velmora_nowhere\" is not there."));
     EXPECT_TRUE(started.isEmpty());
@@ -149,11 +146,11 @@ TEST_F(PlayerDestination, AnOutputThatIsNotThereFailsNamingItAndIsHeardNowhere)
 
     // The player goes on to an output that is there.
     failures.clear();
-    playTo({outputA, PlayDestination::fullLevel});
-    const std::map<std::string, std::vector<double>> plays = heard();
-    EXPECT_TRUE(plays.at(monitorOf(QString())).empty());
-    EXPECT_TRUE(plays.at(monitorOf(outputB)).empty());
-    EXPECT_EQ(plays.at(monitorOf(outputA)).size(), 1u);
+    const std::map<std::string, std::optional<double>> heard = playAndListen({outputA, PlayDestination::fullLevel});
+    EXPECT_TRUE(failures.isEmpty());
+    EXPECT_FALSE(heard.at(monitorOf(QString())));
+    EXPECT_FALSE(heard.at(monitorOf(outputB)));
+    EXPECT_TRUE(heard.at(monitorOf(outputA)));
 }
 
 } // namespace

@@ -21,6 +21,14 @@
 
 using namespace std::chrono_literals;
 
+// Readable lists in failure messages.
+void PrintTo(const SoundOutput &output, std::ostream *os)
+{
+    PrintTo(output.name, os);
+    *os << ": ";
+    PrintTo(output.description, os);
+}
+
 namespace {
 
 const SoundOutput serversOwn{"velmora_null", "Velmora-null"};
