@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/settings_codec.h"
+#include "app/whole_file_save.h"
 #include "platform/platform_error.h"
 
 #include <QString>
 
 #include <optional>
-#include <sys/types.h>
 
 // Where each value sits among the file's lines: the start delay first, then
 // name, pause and volume for each of the six slots.
@@ -29,22 +29,8 @@ std::optional<QString> findSettingsFile(const QString &directory);
 // longer than any field holds, only the start is kept.
 std::optional<SettingsLines> readSettingsFile(const QString &directory);
 
-// The system calls a save makes that can fail on a sound file system too, so
-// that tests can fail them at will.
-class SaveCalls {
-public:
-    virtual ~SaveCalls() = default;
-    virtual ssize_t write(int fd, const void *data, size_t size);
-    virtual int fsync(int fd);
-    virtual int rename(const char *from, const char *to);
-};
-
-// Replaces the settings file in `directory` (or creates "ZT.cfg") as a whole:
-// the new content goes to a temporary file beside it, reaches the disk, then
-// takes the old one's name. On failure the old file stays as it was, the
-// temporary file is gone, and PlatformError tells the system's error. A file
-// the user may not write is refused, not replaced; a writable one in a
-// directory that takes no new file is written over in place.
+// Replaces the settings file in `directory` (or creates "ZT.cfg") as a whole,
+// as saveWholeFile does.
 void writeSettingsFile(const QString &directory, const SettingsLines &lines);
 void writeSettingsFile(const QString &directory, const SettingsLines &lines, SaveCalls &calls);
 

@@ -1,10 +1,10 @@
 #include "app/sound_choice.h"
 
+#include "app/whole_file_save.h"
 #include "platform/platform_error.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -17,7 +17,7 @@ QString pathIn(const QString &directory)
     return QDir(directory).filePath(QString::fromLatin1(soundChoiceFileName));
 }
 
-PlatformError fileError(const QFileDevice &file)
+PlatformError readError(const QFile &file)
 {
     return PlatformError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
 }
@@ -31,13 +31,13 @@ SoundChoice readSoundChoice(const QString &directory)
     if (!file.exists())
         return choice;
     if (!file.open(QIODevice::ReadOnly))
-        throw fileError(file);
+        throw readError(file);
     // Two short lines: whatever a larger file holds past this is not the
     // program's.
     constexpr qint64 sizeLimit = 64 * 1024;
     const QByteArray content = file.read(sizeLimit);
     if (content.isNull() && file.error() != QFileDevice::NoError)
-        throw fileError(file);
+        throw readError(file);
     for (const QByteArray &rawLine : content.split('\n')) {
         const QByteArray line = rawLine.trimmed();
         if (line.startsWith(outputKey))
@@ -50,11 +50,8 @@ SoundChoice readSoundChoice(const QString &directory)
 
 void writeSoundChoice(const QString &directory, const SoundChoice &choice)
 {
-    QSaveFile file(pathIn(directory));
-    if (!file.open(QIODevice::WriteOnly))
-        throw fileError(file);
-    file.write(outputKey + choice.output.toUtf8() + '\n');
-    file.write(duckingKey + (choice.ducking ? on : QByteArray("off")) + '\n');
-    if (!file.commit())
-        throw fileError(file);
+    SaveCalls calls;
+    saveWholeFile(QFile::encodeName(pathIn(directory)),
+                  outputKey + choice.output.toUtf8() + '\n' + duckingKey + (choice.ducking ? on : "off") + '\n',
+                  calls);
 }

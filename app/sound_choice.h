@@ -19,6 +19,7 @@ inline constexpr char soundChoiceFileName[] = "velmora-output.cfg";
 // wrote still gives what this one knows. Throws PlatformError when the file
 // is there but cannot be read.
 SoundChoice readSoundChoice(const QString &directory);
-// Replaces the file as a whole, so that a failed save leaves the old one;
-// throws PlatformError with the system's error.
+// Replaces the file as a whole, as the settings file is saved, so that a
+// failed save leaves the old one; throws PlatformError with the system's
+// error.
 void writeSoundChoice(const QString &directory, const SoundChoice &choice);

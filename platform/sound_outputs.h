@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 // One output of the sound server: the name it is addressed by, and the
@@ -14,6 +15,11 @@ struct SoundOutput {
     friend bool operator==(const SoundOutput &, const SoundOutput &) = default;
 };
 using SoundOutputList = QList<SoundOutput>;
+
+inline bool hasOutputNamed(const SoundOutputList &outputs, const QString &name)
+{
+    return std::any_of(outputs.begin(), outputs.end(), [&](const SoundOutput &output) { return output.name == name; });
+}
 
 // The sound server's outputs as they come and go, followed on a thread of
 // their own so that the caller never waits on the server.

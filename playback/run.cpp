@@ -8,7 +8,6 @@
 #include "playback/level_mapping.h"
 #include "resources/texts.h"
 
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -61,12 +60,9 @@ QString Run::start()
             return texts::slotFileNotFound().arg(name);
     }
     m_haltPoint.reset();
-    m_drivenOutput = m_setup.output();
-    m_drivesOutputLevel = !m_setup.ducking();
-    m_volume.setOutput(m_drivenOutput);
-    // With ducking the output's own level is never changed.
+    takeUpOutput();
     if (m_drivesOutputLevel)
-        saveAndMute();
+        setVolume({0, 0});
     setRunning(true);
     // A run waits its pauses unattended: a machine that suspended on idle
     // would ring nothing.
@@ -335,12 +331,17 @@ void Run::stopPoll()
 
 // The output volume during a run: silent while waiting, the slot's level
 // while it plays (heard even where the user had muted the output), silent
-// or the user's own level and mute in the pauses.
-void Run::saveAndMute()
+// or the user's own level and mute in the pauses. With ducking the output's
+// own level is never changed, so there is nothing to give back.
+void Run::takeUpOutput()
 {
-    ++m_readsPending;
-    m_volume.read();
-    setVolume({0, 0});
+    m_drivenOutput = m_setup.output();
+    m_drivesOutputLevel = !m_setup.ducking();
+    m_volume.setOutput(m_drivenOutput);
+    if (m_drivesOutputLevel) {
+        ++m_readsPending;
+        m_volume.read();
+    }
 }
 
 void Run::applyLevel(int level)
@@ -403,9 +404,7 @@ void Run::levelsRead(std::optional<ChannelLevels> levels)
 
 bool Run::outputKnown(const QString &name) const
 {
-    return name.isEmpty() || !m_outputs
-           || std::any_of(m_outputs->begin(), m_outputs->end(),
-                          [&](const SoundOutput &output) { return output.name == name; });
+    return name.isEmpty() || !m_outputs || hasOutputNamed(*m_outputs, name);
 }
 
 PlayDestination Run::destinationFor(std::optional<int> level)
@@ -432,21 +431,15 @@ void Run::soundChoiceChanged()
     m_outputGone = false;
     if (!isRunning())
         return;
-    const QString output = m_setup.output();
-    const bool drivesLevel = !m_setup.ducking();
-    if (output == m_drivenOutput && drivesLevel == m_drivesOutputLevel)
+    if (m_setup.output() == m_drivenOutput && !m_setup.ducking() == m_drivesOutputLevel)
         return;
     // The output left behind gets back what the run took from it.
     if (m_drivesOutputLevel && m_readsPending == 0)
         giveBackOwnLevel();
     raiseOthers();
-    m_drivenOutput = output;
-    m_drivesOutputLevel = drivesLevel;
-    m_volume.setOutput(output);
-    if (!drivesLevel)
+    takeUpOutput();
+    if (!m_drivesOutputLevel)
         return;
-    ++m_readsPending;
-    m_volume.read();
     if (m_delayCountdown.isRunning())
         setVolume({0, 0});
     else

@@ -116,7 +116,9 @@ private:
     void soundChoiceChanged();
     void raiseOthers();
 
-    void saveAndMute();
+    // Addresses the chosen output and, where the run sets its level, reads
+    // the level to give back.
+    void takeUpOutput();
     void applyLevel(int level);
     void pauseVolume();
     void giveBackOwnLevel();

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +49,7 @@ bool refusesOutput(const QString &name)
     if (name.isEmpty())
         return false;
     const std::optional<SoundOutputList> outputs = listSoundOutputs(listingLimit);
-    if (!outputs || std::any_of(outputs->begin(), outputs->end(), [&](const SoundOutput &o) { return o.name == name; }))
+    if (!outputs || hasOutputNamed(*outputs, name))
         return false;
     std::fprintf(stderr, "velmora: no sound output is named \"%s\" (velmora --list-outputs shows them).\n",
                  name.toLocal8Bit().constData());

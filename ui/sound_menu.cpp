@@ -42,11 +42,10 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
     const SoundOutputList listed = m_run.outputs().value_or(SoundOutputList{});
     for (const SoundOutput &output : listed)
         addOutput(output.description.isEmpty() ? output.name : output.description, output.name);
-    // The chosen one stays in sight while it is unplugged.
-    if (!chosen.isEmpty() && !m_run.outputKnown(chosen))
-        addOutput(texts::outputNotThere(chosen), chosen);
-    else if (!chosen.isEmpty() && !m_run.outputs())
-        addOutput(chosen, chosen);
+    // The chosen one stays in sight while it is unplugged, and before any
+    // sound server has answered.
+    if (!chosen.isEmpty() && !hasOutputNamed(listed, chosen))
+        addOutput(m_run.outputs() ? texts::outputNotThere(chosen) : chosen, chosen);
     connect(group, &QActionGroup::triggered, this,
             [this](QAction *action) { m_setup.chooseOutput(action->data().toString()); });
 

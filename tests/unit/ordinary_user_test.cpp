@@ -1,6 +1,7 @@
 // Read-only set-ups as an ordinary user meets them; run through
 // tests/as_ordinary_user.sh, since root ignores file modes.
 #include "app/settings_file.h"
+#include "app/sound_choice.h"
 #include "testkit/file_bytes.h"
 #include "tests/support/form_fixture.h"
 #include "ui/spin_field.h"
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,44 +47,59 @@ struct ReadOnlySettings : testing::Test {
     void SetUp() override { skipAsRoot(); }
 };
 
+// Both files the program keeps in a start directory are saved alike.
 TEST_F(ReadOnlySettings, AFileTheUserMayNotWriteIsRefusedAndOneInAClosedDirectoryIsWrittenInPlace)
 {
-    const QByteArray old = encodeSettings(allLines("1"));
-    const QByteArray saved = encodeSettings(allLines("2"));
+    const struct {
+        QString name;
+        std::function<void(const QString &directory, int generation)> save;
+        std::function<QByteArray(int generation)> content;
+    } keptFiles[] = {
+        {settingsFileName, [](const QString &directory, int generation) {
+             writeSettingsFile(directory, allLines(QString::number(generation)));
+         },
+         [](int generation) { return encodeSettings(allLines(QString::number(generation))); }},
+        {soundChoiceFileName, [](const QString &directory, int generation) {
+             writeSoundChoice(directory, {QString::number(generation), false});
+         },
+         [](int generation) { return "output=" + QByteArray::number(generation) + "\nducking=off\n"; }},
+    };
     const struct {
         const char *what;
         bool fileThere;
         mode_t fileMode;
         mode_t directoryMode;
         QString error;
-        std::optional<QByteArray> after; // nothing: no file to read
+        std::optional<int> after; // the generation read back; nothing: no file to read
     } cases[] = {
-        {"a read-only file", true, 0444, 0755, "File access denied", old},
-        {"a read-only file in a read-only directory", true, 0444, 0555, "File access denied", old},
-        {"a writable file in a read-only directory", true, 0644, 0555, "", saved},
+        {"a read-only file", true, 0444, 0755, "File access denied", 1},
+        {"a read-only file in a read-only directory", true, 0444, 0555, "File access denied", 1},
+        {"a writable file in a read-only directory", true, 0644, 0555, "", 2},
         {"no file in a read-only directory", false, 0, 0555, "File access denied", std::nullopt},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        QTemporaryDir dir;
-        const QString file = dir.filePath("ZT.cfg");
-        if (c.fileThere) {
-            writeSettingsFile(dir.path(), allLines("1"));
-            setMode(file, c.fileMode);
-        }
-        const QStringList before = entries(dir.path());
-        setMode(dir.path(), c.directoryMode);
+    for (const auto &kept : keptFiles) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(kept.name.toStdString() + ": " + c.what);
+            QTemporaryDir dir;
+            const QString file = dir.filePath(kept.name);
+            if (c.fileThere) {
+                kept.save(dir.path(), 1);
+                setMode(file, c.fileMode);
+            }
+            const QStringList before = entries(dir.path());
+            setMode(dir.path(), c.directoryMode);
 
-        QString error;
-        try {
-            writeSettingsFile(dir.path(), allLines("2"));
-        } catch (const PlatformError &e) {
-            error = e.text();
+            QString error;
+            try {
+                kept.save(dir.path(), 2);
+            } catch (const PlatformError &e) {
+                error = e.text();
+            }
+            EXPECT_EQ(error, c.error);
+            EXPECT_EQ(readFile(file), c.after ? std::optional(kept.content(*c.after)) : std::nullopt);
+            EXPECT_EQ(entries(dir.path()), before) << "no temporary file is left";
+            setMode(dir.path(), 0755);
         }
-        EXPECT_EQ(error, c.error);
-        EXPECT_EQ(readFile(file), c.after);
-        EXPECT_EQ(entries(dir.path()), before) << "no temporary file is left";
-        setMode(dir.path(), 0755);
     }
 }
 
