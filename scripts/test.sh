@@ -6,4 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/build.sh
-bash scripts/run-suite.sh build
+# Three tests a core: in a plain build the sound tests wait on real time far
+# more than they compute (the sanitizers' build keeps to run-suite's two).
+bash scripts/run-suite.sh build -j"$((3 * $(nproc)))"
