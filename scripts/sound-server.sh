@@ -23,7 +23,7 @@ set -euo pipefail
 
 sink=velmora_null
 # Every daemon either kind starts, the last started first.
-all_daemons=(pipewire-pulse wireplumber pipewire dbus pulseaudio)
+all_daemons=(sink-keeper pipewire-pulse wireplumber pipewire dbus pulseaudio)
 
 usage() {
     echo "usage: $0 start FOLDER [pulseaudio|pipewire] | stop FOLDER" >&2
@@ -73,7 +73,25 @@ start_pulseaudio() {
             --load="module-native-protocol-unix socket=$dir/native auth-anonymous=1"
     fi
     await_server "$dir" pulseaudio pulseaudio || { daemons_stop "$dir" "${all_daemons[@]}"; return 1; }
+    keep_sink_awake "$dir"
     echo "export PULSE_SERVER=unix:$dir/native"
+}
+
+# PulseAudio's null sink sleeps two seconds at a time while no stream asks
+# for less, and a stream that starts meanwhile waits out the rest of that
+# sleep: every play would start up to two seconds late, at random. A
+# recording of its monitor that asks for 20 ms keeps it awake between the
+# tests' own streams, and a suspend and resume cuts short the sleep it is in.
+keep_sink_awake() {
+    local dir=$1
+    daemon_pid "$dir" sink-keeper >/dev/null && return 0
+    daemon_launch "$dir" sink-keeper parec --server="unix:$dir/native" --device="$sink.monitor" \
+        --latency-msec=20 --client-name=velmora-sink-keeper --file-format=wav /dev/null
+    for _ in $(seq 100); do
+        pactl list source-outputs | grep -q velmora-sink-keeper && break
+        sleep 0.05
+    done
+    pactl suspend-sink "$sink" 1 && pactl suspend-sink "$sink" 0
 }
 
 start_pipewire() {
