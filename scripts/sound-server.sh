@@ -4,7 +4,7 @@
 # PipeWire stack (a session bus, pipewire, wireplumber and pipewire-pulse)
 # as today's desktops run.
 #
-#   eval "$(bash scripts/sound-server.sh start FOLDER [pulseaudio|pipewire])"
+#   eval "$(bash scripts/sound-server.sh start FOLDER [pulseaudio|pipewire] [awake])"
 #   ...run the programs...
 #   bash scripts/sound-server.sh stop FOLDER
 #
@@ -14,6 +14,8 @@
 # clients. A server of that kind running in the folder already is kept and
 # its lines printed again. Fails, showing the daemons' logs, when the server
 # does not answer as the kind asked for with the null sink as its default.
+# awake: PulseAudio's null sink is kept awake (see keep_sink_awake), as the
+# tests' own servers are.
 # stop: stops what start started in FOLDER, nothing else.
 #
 # Everything it needs comes as arguments; it reads no environment of its
@@ -60,7 +62,7 @@ await_server() {
 }
 
 start_pulseaudio() {
-    local dir=$1
+    local dir=$1 awake=$2
     if ! daemon_pid "$dir" pulseaudio >/dev/null; then
         daemons_stop "$dir" "${all_daemons[@]}"
         rm -f "$dir/native"
@@ -73,7 +75,7 @@ start_pulseaudio() {
             --load="module-native-protocol-unix socket=$dir/native auth-anonymous=1"
     fi
     await_server "$dir" pulseaudio pulseaudio || { daemons_stop "$dir" "${all_daemons[@]}"; return 1; }
-    keep_sink_awake "$dir"
+    if [ "$awake" = awake ]; then keep_sink_awake "$dir"; fi
     echo "export PULSE_SERVER=unix:$dir/native"
 }
 
@@ -118,7 +120,7 @@ case "$1" in
         daemon_folder "$2"
         dir=$(cd "$2" && pwd)
         case "${3:-pulseaudio}" in
-            pulseaudio) start_pulseaudio "$dir" ;;
+            pulseaudio) start_pulseaudio "$dir" "${4:-}" ;;
             pipewire) start_pipewire "$dir" ;;
             *) usage ;;
         esac

@@ -58,7 +58,7 @@ exec 3<>"$lifeline"
 # Only the server started here is reached, whatever the caller's
 # environment pointed at.
 unset PIPEWIRE_RUNTIME_DIR
-lines=$(bash "$scripts/sound-server.sh" start "$folder" "$kind" 3>&-) || exit 125
+lines=$(bash "$scripts/sound-server.sh" start "$folder" "$kind" awake 3>&-) || exit 125
 eval "$lines"
 export VELMORA_SOUND_DIR=$folder
 pactl info | grep '^Server Name: ' || true
