@@ -72,15 +72,16 @@ void GstMediaPlayer::close()
 }
 
 // On the worker.
-GstMediaDevice &GstMediaPlayer::deviceOn(const std::shared_ptr<Side> &side, const WorkerThread::Door &door)
+GstMediaDevice &GstMediaPlayer::deviceOn(GstMediaPlayer *owner, const std::shared_ptr<Side> &side,
+                                         const WorkerThread::Door &door)
 {
     if (!side->device) {
         // The bus tells from GStreamer's threads; what it tells is read
         // here, in turn with the calls.
-        side->device = std::make_unique<GstMediaDevice>([this, door, weak = std::weak_ptr<Side>(side)] {
-            door.post([this, weak](const WorkerThread::Reply &reply) {
+        side->device = std::make_unique<GstMediaDevice>([owner, door, weak = std::weak_ptr<Side>(side)] {
+            door.post([owner, weak](const WorkerThread::Reply &reply) {
                 if (const std::shared_ptr<Side> held = weak.lock(); held && held->device)
-                    report(*held, std::nullopt, false, reply);
+                    report(owner, *held, std::nullopt, false, reply);
             });
         });
     }
@@ -90,9 +91,9 @@ GstMediaDevice &GstMediaPlayer::deviceOn(const std::shared_ptr<Side> &side, cons
 void GstMediaPlayer::ask(std::function<void(GstMediaDevice &)> call, bool playing)
 {
     const quint64 ticket = ++m_asked;
-    m_worker.post([this, side = m_side, door = m_worker.door(), call = std::move(call), ticket,
+    m_worker.post([owner = this, side = m_side, door = m_worker.door(), call = std::move(call), ticket,
                    playing](const WorkerThread::Reply &reply) {
-        GstMediaDevice &device = deviceOn(side, door);
+        GstMediaDevice &device = deviceOn(owner, side, door);
         side->done = ticket;
         std::optional<QString> failure;
         try {
@@ -100,20 +101,20 @@ void GstMediaPlayer::ask(std::function<void(GstMediaDevice &)> call, bool playin
         } catch (const PlatformError &error) {
             failure = error.text();
         }
-        report(*side, failure, playing && device.isOpen(), reply);
+        report(owner, *side, failure, playing && device.isOpen(), reply);
     });
 }
 
 // On the worker: hands back what the device says now, and what its bus has
 // told since the last look.
-void GstMediaPlayer::report(Side &side, const std::optional<QString> &openFailure, bool begun,
-                            const WorkerThread::Reply &reply)
+void GstMediaPlayer::report(GstMediaPlayer *owner, Side &side, const std::optional<QString> &openFailure,
+                            bool begun, const WorkerThread::Reply &reply)
 {
     GstMediaDevice &device = *side.device;
     Answer answer{side.done, device.position(), device.length(), openFailure, device.readBus(), begun};
     // Taken on the owner's thread, only while it lives: this side is not
     // touched from here.
-    reply([this, answer] { take(answer); });
+    reply([owner, answer] { owner->take(answer); });
 }
 
 void GstMediaPlayer::take(const Answer &answer)

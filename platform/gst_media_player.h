@@ -44,9 +44,14 @@ public:
 private:
     struct Side;
     struct Answer;
-    GstMediaDevice &deviceOn(const std::shared_ptr<Side> &side, const WorkerThread::Door &door);
+    // The worker's part is static: an abandoned worker may still be inside
+    // a job once the player is gone, so nothing there may touch the player
+    // but the reply, which reaches it only while it waits for one.
+    static GstMediaDevice &deviceOn(GstMediaPlayer *owner, const std::shared_ptr<Side> &side,
+                                    const WorkerThread::Door &door);
     void ask(std::function<void(GstMediaDevice &)> call, bool playing = false);
-    void report(Side &side, const std::optional<QString> &openFailure, bool begun, const WorkerThread::Reply &reply);
+    static void report(GstMediaPlayer *owner, Side &side, const std::optional<QString> &openFailure, bool begun,
+                       const WorkerThread::Reply &reply);
     void take(const Answer &answer);
     void refresh();
 
