@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -77,6 +78,7 @@ RtpArguments rtpArguments()
 
 struct Rooms : testing::Test {
     PrivateServer receiver;
+    std::optional<ChildProcess> roomsKeeper;
     MonitorRecorder inTheRoom;
     MonitorRecorder atTheDesk;
     QTemporaryDir startDir;
@@ -95,6 +97,18 @@ struct Rooms : testing::Test {
         const RtpArguments rtp = rtpArguments();
 
         pactl("load-module module-null-sink sink_name=rooms sink_properties=device.description=Rooms");
+        // PulseAudio's null sink may sleep up to two seconds at a time and
+        // then send what it held back at once; its receiver aborts on more
+        // than 64 KiB in one read. A recording that asks for 20 ms keeps the
+        // sink awake, as the test server's own output is kept.
+        if (!onPipeWire()) {
+            roomsKeeper.emplace(ChildProcess::Options{
+                .arguments = {"parec", "--device=rooms.monitor", "--latency-msec=20",
+                              "--client-name=velmora-rooms-keeper", "--file-format=wav", "/dev/null"}});
+            ASSERT_TRUE(waitUntil([] { return pactl("list source-outputs").find("velmora-rooms-keeper") != std::string::npos; }, 10s));
+            pactl("suspend-sink rooms 1");
+            pactl("suspend-sink rooms 0");
+        }
         pactl("set-sink-volume " + defaultSink + " " + std::to_string(usersLevel[0]));
         {
             ServerAddress inReceiver(receiver.address());
@@ -159,7 +173,8 @@ TEST_F(Rooms, ARunOnTheSendersOutputIsHeardWholeAndInOrderInTheRoomAndNeverAtThe
     inTheRoom.stop();
     atTheDesk.stop();
     if (HasFailure() || !roundHeard)
-        std::cerr << "--- the program's output ---\n" << readFile(logs.filePath("velmora.log")).value_or(QByteArray()).toStdString();
+        std::cerr << "--- the program's output ---\n" << readFile(logs.filePath("velmora.log")).value_or(QByteArray()).toStdString()
+                  << "--- the receiver's logs ---\n" << receiver.logs();
     ASSERT_TRUE(roundHeard) << heardInTheRoom().size() << " bells heard in the room:" << told(heardInTheRoom());
 
     const auto heard = heardInTheRoom();

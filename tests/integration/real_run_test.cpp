@@ -104,12 +104,7 @@ TEST_F(RealRun, ThePlayingSoundIsOnTheOutputAtItsLevelAndStopSilencesItAtOnce)
 
 TEST_F(RealRun, ARunPlaysTheRingInOrderAtEachSlotsLevelWithSilenceBetween)
 {
-    for (int i = 0; i < RingSetup::slotCount; ++i) {
-        ui().slotFileFields[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
-        ui().slotPauseFields[i]->setValue(0);
-        ui().slotLevelFields[i]->setValue(i + 3);
-    }
-    ui().startDelayField->setValue(0);
+    fillRing(0.4, [](int slot) { return slot + 3; });
     ui().muteInPausesBox->setChecked(false);
     volume.set({20000, 20000});
 
@@ -147,11 +142,7 @@ TEST_F(RealRun, ARunPlaysTheRingInOrderAtEachSlotsLevelWithSilenceBetween)
 
 TEST_F(RealRun, WithMuteInPausesTheOutputIsSilentBetweenPlays)
 {
-    for (int i = 0; i < RingSetup::slotCount; ++i) {
-        ui().slotFileFields[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.3));
-        ui().slotPauseFields[i]->setValue(0);
-    }
-    ui().startDelayField->setValue(0);
+    fillRing(0.3, [](int) { return 4; });
     volume.set({20000, 20000});
     ui().startButton->click();
     EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{0, 0}; }, 1s)) << "silent from the start";
@@ -164,12 +155,7 @@ TEST_F(RealRun, WithMuteInPausesTheOutputIsSilentBetweenPlays)
 
 TEST_F(RealRun, AMutedOutputPlaysTheSlotsAndIsMutedAtItsOwnLevelInThePauses)
 {
-    for (int i = 0; i < RingSetup::slotCount; ++i) {
-        ui().slotFileFields[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
-        ui().slotPauseFields[i]->setValue(0);
-        ui().slotLevelFields[i]->setValue(5);
-    }
-    ui().startDelayField->setValue(0);
+    fillRing(0.4, [](int) { return 5; });
     ui().muteInPausesBox->setChecked(false);
     const ChannelLevels mutedAt70{45875, 45875, true};
     volume.set(mutedAt70);
@@ -252,12 +238,7 @@ TEST_F(RealRun, BellsGoToTheChosenOutputAndTheDefaultStandsInOnlyWhileItIsGone)
         return waitUntil([&] { return run.outputs() && run.outputKnown(QString::fromStdString(chosen)) == there; }, 10s);
     };
     ASSERT_TRUE(listed(true));
-    for (int i = 0; i < RingSetup::slotCount; ++i) {
-        ui().slotFileFields[i]->setText(tone(QStringLiteral("slot%1.wav").arg(i + 1), 0.4));
-        ui().slotPauseFields[i]->setValue(0);
-        ui().slotLevelFields[i]->setValue(4);
-    }
-    ui().startDelayField->setValue(0);
+    fillRing(0.4, [](int) { return 4; });
     ui().muteInPausesBox->setChecked(true);
     setup.chooseOutput(QString::fromStdString(chosen));
     const ChannelLevels defaultLevel{30000, 30000};
@@ -400,16 +381,8 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     const CommandResult started = server.start();
     ASSERT_EQ(started.status, 0) << started.output;
     RealWindow real;
-    auto &startDir = real.startDir;
     auto &volume = real.volume;
-    for (int i = 0; i < RingSetup::slotCount; ++i) {
-        const QString path = startDir.file(QStringLiteral("slot%1.wav").arg(i + 1));
-        writeToneWav(path, 1.0, 440);
-        real.ui().slotFileFields[i]->setText(path);
-        real.ui().slotPauseFields[i]->setValue(0);
-        real.ui().slotLevelFields[i]->setValue(5);
-    }
-    real.ui().startDelayField->setValue(0);
+    real.fillRing(1.0, [](int) { return 5; });
     real.ui().startButton->click();
     ASSERT_TRUE(waitUntil([&] { return real.run.playbackPoll().isRunning(); }, 20s));
 

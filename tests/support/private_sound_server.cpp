@@ -33,6 +33,20 @@ void PrivateServer::stop()
     script("stop " + m_folder);
 }
 
+std::string PrivateServer::logs() const
+{
+    std::string text;
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(m_folder, error)) {
+        if (entry.path().extension() != ".log")
+            continue;
+        std::stringstream contents;
+        contents << std::ifstream(entry.path()).rdbuf();
+        text += "--- " + entry.path().filename().string() + "\n" + contents.str();
+    }
+    return text;
+}
+
 CommandResult PrivateServer::script(const std::string &arguments) const
 {
     // The daemons of a PipeWire stack would otherwise join the stack of the

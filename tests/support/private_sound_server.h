@@ -26,6 +26,8 @@ public:
     // kind: pulseaudio or pipewire, as the script takes it.
     CommandResult start(const std::string &kind = "pulseaudio");
     void stop();
+    // What its daemons wrote in their logs, to tell why a test failed.
+    std::string logs() const;
 
 private:
     CommandResult script(const std::string &arguments) const;
