@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -12,3 +13,7 @@ std::optional<QByteArray> readFile(const QString &path);
 // Replaces the file with these bytes; throws std::runtime_error, naming the
 // file and the reason, when they are not all written.
 void writeFile(const QString &path, const QByteArray &bytes);
+
+// Every name in the directory, hidden ones included, in byte order: a test
+// sees a file left behind.
+QStringList directoryEntries(const QString &directory);

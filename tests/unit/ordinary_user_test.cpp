@@ -19,12 +19,6 @@
 
 namespace {
 
-QStringList entries(const QString &directory)
-{
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                     QDir::Name);
-}
-
 void setMode(const QString &path, mode_t mode)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
@@ -86,7 +80,7 @@ TEST_F(ReadOnlySettings, AFileTheUserMayNotWriteIsRefusedAndOneInAClosedDirector
                 kept.save(dir.path(), 1);
                 setMode(file, c.fileMode);
             }
-            const QStringList before = entries(dir.path());
+            const QStringList before = directoryEntries(dir.path());
             setMode(dir.path(), c.directoryMode);
 
             QString error;
@@ -97,7 +91,7 @@ TEST_F(ReadOnlySettings, AFileTheUserMayNotWriteIsRefusedAndOneInAClosedDirector
             }
             EXPECT_EQ(error, c.error);
             EXPECT_EQ(readFile(file), c.after ? std::optional(kept.content(*c.after)) : std::nullopt);
-            EXPECT_EQ(entries(dir.path()), before) << "no temporary file is left";
+            EXPECT_EQ(directoryEntries(dir.path()), before) << "no temporary file is left";
             setMode(dir.path(), 0755);
         }
     }
@@ -134,7 +128,7 @@ TEST_F(ReadOnlyStart, AReadOnlyStartDirectoryStillLoadsTheSetUpAndKeepsItOnClose
 
     EXPECT_TRUE(form->close()) << "the close succeeds";
     EXPECT_EQ(readFile(startDir.file("ZT.cfg")), userSetUp) << "the user's set-up, not the designed defaults";
-    EXPECT_EQ(entries(startDir.path()), QStringList{"ZT.cfg"});
+    EXPECT_EQ(directoryEntries(startDir.path()), QStringList{"ZT.cfg"});
 }
 
 } // namespace

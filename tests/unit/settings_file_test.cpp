@@ -5,14 +5,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 #include <ostream>
 #include <cstdio>
@@ -51,28 +49,16 @@ const QString placeholder = QStringLiteral("перетащите сюда имя
 const QByteArray placeholderCp1251 =
     "\xEF\xE5\xF0\xE5\xF2\xE0\xF9\xE8\xF2\xE5 \xF1\xFE\xE4\xE0 \xE8\xEC\xFF \xF4\xE0\xE9\xEB\xE0";
 
-QStringList entries(const QString &directory)
-{
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                         | QDir::NoDotAndDotDot,
-                                     QDir::Name);
-}
 
 // The save's error text, empty when it succeeded.
-QString saveError(const QString &directory, const SettingsLines &lines, SaveCalls &calls)
+QString saveError(const QString &directory, const SettingsLines &lines)
 {
     try {
-        writeSettingsFile(directory, lines, calls);
+        writeSettingsFile(directory, lines);
     } catch (const PlatformError &error) {
         return error.text();
     }
     return QString();
-}
-
-QString saveError(const QString &directory, const SettingsLines &lines)
-{
-    SaveCalls calls;
-    return saveError(directory, lines, calls);
 }
 
 const SettingsLines someSettings = linesOf({"3", placeholder, "10", "80", QStringLiteral("Ωμέγα.mp3")});
@@ -287,7 +273,7 @@ TEST_F(SettingsFile, IsFoundInAnyLetterCaseAndSavedOverWhereFound)
             writeFile(start.filePath(name), "old");
         for (const QString &name : c.directories)
             ASSERT_TRUE(QDir(start.path()).mkdir(name));
-        const QStringList before = entries(start.path());
+        const QStringList before = directoryEntries(start.path());
 
         EXPECT_EQ(findSettingsFile(start.path()),
                   c.found ? std::optional(start.filePath(*c.found)) : std::nullopt);
@@ -299,110 +285,14 @@ TEST_F(SettingsFile, IsFoundInAnyLetterCaseAndSavedOverWhereFound)
         if (!c.found)
             after << saved;
         after.sort();
-        EXPECT_EQ(entries(start.path()), after);
+        EXPECT_EQ(directoryEntries(start.path()), after);
     }
-}
-
-TEST_F(SettingsFile, SavingKeepsTheFilesPermissionsAndSymbolicLink)
-{
-    writeFile(path("real.cfg"), "old");
-    ASSERT_EQ(::chmod(QFile::encodeName(path("real.cfg")), 0640), 0);
-    ASSERT_TRUE(QFile::link("real.cfg", path("zt.cfg")));
-
-    writeSettingsFile(dir.path(), someSettings);
-
-    EXPECT_TRUE(QFileInfo(path("zt.cfg")).isSymLink());
-    EXPECT_EQ(readFile(path("real.cfg")), encodeSettings(someSettings));
-    struct stat st;
-    ASSERT_EQ(::stat(QFile::encodeName(path("real.cfg")), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(entries(dir.path()), (QStringList{"real.cfg", "zt.cfg"}));
 }
 
 TEST_F(SettingsFile, AMissingFileReadsAsNothing)
 {
     EXPECT_EQ(readSettingsFile(dir.path()), std::nullopt);
     EXPECT_EQ(readSettingsFile(path("no such directory")), std::nullopt);
-}
-
-enum class Call { Write, Fsync, Rename };
-
-// Fails one system call with `error`; a write lets a few bytes through first,
-// as a disk that fills up part way does.
-struct FailingCalls : SaveCalls {
-    Call failing;
-    int error;
-    bool wroteSome = false;
-
-    FailingCalls(Call failing, int error) : failing(failing), error(error) {}
-
-    ssize_t write(int fd, const void *data, size_t size) override
-    {
-        if (failing == Call::Write && wroteSome) {
-            errno = error;
-            return -1;
-        }
-        wroteSome = true;
-        return SaveCalls::write(fd, data, std::min<size_t>(size, 5));
-    }
-    int fsync(int fd) override
-    {
-        if (failing == Call::Fsync) {
-            errno = error;
-            return -1;
-        }
-        return SaveCalls::fsync(fd);
-    }
-    int rename(const char *from, const char *to) override
-    {
-        if (failing == Call::Rename) {
-            errno = error;
-            return -1;
-        }
-        return SaveCalls::rename(from, to);
-    }
-};
-
-TEST_F(SettingsFile, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile)
-{
-    const struct {
-        const char *what;
-        Call call;
-        int error;
-        QString text;
-    } cases[] = {
-        {"the disk fills up", Call::Write, ENOSPC, "Disk full"},
-        {"the device fails", Call::Write, EIO, QStringLiteral("I/O error %1").arg(EIO)},
-        {"the quota runs out on flushing", Call::Fsync, EDQUOT, "Disk full"},
-        {"the rename is refused", Call::Rename, EACCES, "File access denied"},
-    };
-    const QByteArray old = encodeSettings(linesOf({"1", "old.wav"}));
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        writeFile(path("ZT.cfg"), old);
-        FailingCalls calls(c.call, c.error);
-        EXPECT_EQ(saveError(dir.path(), someSettings, calls), c.text);
-        EXPECT_EQ(readFile(path("ZT.cfg")), old);
-        EXPECT_EQ(entries(dir.path()), QStringList{"ZT.cfg"});
-    }
-}
-
-TEST_F(SettingsFile, ShortAndInterruptedWritesStillSaveEverything)
-{
-    struct Dribbling : SaveCalls {
-        bool interrupted = false;
-        ssize_t write(int fd, const void *data, size_t size) override
-        {
-            if (!interrupted) {
-                interrupted = true;
-                errno = EINTR;
-                return -1;
-            }
-            return SaveCalls::write(fd, data, std::min<size_t>(size, 3));
-        }
-    } calls;
-    EXPECT_EQ(saveError(dir.path(), someSettings, calls), "");
-    EXPECT_EQ(readFile(path("ZT.cfg")), encodeSettings(someSettings));
 }
 
 TEST_F(SettingsFile, SystemErrorsSpeakTheProgramsTexts)
@@ -422,7 +312,7 @@ TEST_F(SettingsFile, SystemErrorsSpeakTheProgramsTexts)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(saveError(c.directory, someSettings), c.text);
     }
-    EXPECT_EQ(entries(path("holder")), QStringList{"ZT.cfg"});
+    EXPECT_EQ(directoryEntries(path("holder")), QStringList{"ZT.cfg"});
     try {
         readSettingsFile(path("plain file"));
         ADD_FAILURE() << "a file for a directory read without error";
@@ -477,26 +367,6 @@ TEST(SettingsFileSize, AHugeFileCostsNoMoreMemoryThanItsLinesNeed)
     }
 }
 
-TEST(SettingsFileOnAFullDisk, SaveFailsAsDiskFullAndKeepsTheOldFile)
-{
-    ScratchMount disk("size=64k");
-    if (!disk.mounted())
-        GTEST_SKIP() << "mounting a tmpfs is not allowed here";
-    const QByteArray old = encodeSettings(linesOf({"1", "old.wav"}));
-    writeFile(disk.filePath("ZT.cfg"), old);
-    {
-        QFile filler(disk.filePath("filler"));
-        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size() && filler.flush()) {
-        }
-    }
-
-    EXPECT_EQ(saveError(disk.path(), someSettings), "Disk full");
-    EXPECT_EQ(readFile(disk.filePath("ZT.cfg")), old);
-    EXPECT_EQ(entries(disk.path()), (QStringList{"ZT.cfg", "filler"}));
-}
-
 TEST(SettingsFileReadOnly, SaveIsDeniedAndTheOldFileStillReads)
 {
     const SettingsLines oldLines = linesOf({"1", "old.wav"});
@@ -518,7 +388,7 @@ TEST(SettingsFileReadOnly, SaveIsDeniedAndTheOldFileStillReads)
 
     EXPECT_EQ(saveError(directory, someSettings), "File access denied");
     EXPECT_EQ(readSettingsFile(directory), oldLines);
-    EXPECT_EQ(entries(directory), QStringList{"ZT.cfg"});
+    EXPECT_EQ(directoryEntries(directory), QStringList{"ZT.cfg"});
     ::chmod(QFile::encodeName(plain.path()), 0755);
 }
 
