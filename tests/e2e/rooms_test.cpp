@@ -20,7 +20,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
-#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -56,9 +55,11 @@ bool onPipeWire()
 // runs side by side apart. pipewire-pulse's module-rtp-send announces on the
 // standard multicast group whatever the destination, so there the sound goes
 // out on the multicast defaults, looped back to this machine.
-// PulseAudio 16's receiver aborts when more than 64 KiB have piled up
-// between two reads, which a loaded machine brings about within a third of
-// a second of 44.1 kHz stereo; at 16 kHz mono that is two seconds.
+// PulseAudio 16's receiver aborts when more than 64 KiB wait for it at once:
+// its stream runs from when the session starts, before the server reads it,
+// and a sender's null sink may hold its sound back for two seconds and send
+// it at once. That is a third of a second of 44.1 kHz stereo; at 8 kHz mono,
+// four seconds, which even a test machine under full load keeps within.
 // PipeWire's receiver holds back 100 ms unless told, too little for a
 // loaded machine: it drops out mid-bell. Half a second is PulseAudio's own.
 struct RtpArguments {
@@ -68,7 +69,7 @@ struct RtpArguments {
 
 RtpArguments rtpArguments()
 {
-    const std::string format = "rate=16000 channels=1 ";
+    const std::string format = "rate=8000 channels=1 ";
     if (onPipeWire())
         return {format + "loop=1", "latency_msec=500"};
     const pid_t pid = ::getpid();
@@ -78,7 +79,6 @@ RtpArguments rtpArguments()
 
 struct Rooms : testing::Test {
     PrivateServer receiver;
-    std::optional<ChildProcess> roomsKeeper;
     MonitorRecorder inTheRoom;
     MonitorRecorder atTheDesk;
     QTemporaryDir startDir;
@@ -90,6 +90,12 @@ struct Rooms : testing::Test {
         atTheDesk.stop();
     }
 
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << "--- the receiver's logs ---\n" << receiver.logs();
+    }
+
     void SetUp() override
     {
         const CommandResult started = receiver.start(onPipeWire() ? "pipewire" : "pulseaudio");
@@ -97,18 +103,6 @@ struct Rooms : testing::Test {
         const RtpArguments rtp = rtpArguments();
 
         pactl("load-module module-null-sink sink_name=rooms sink_properties=device.description=Rooms");
-        // PulseAudio's null sink may sleep up to two seconds at a time and
-        // then send what it held back at once; its receiver aborts on more
-        // than 64 KiB in one read. A recording that asks for 20 ms keeps the
-        // sink awake, as the test server's own output is kept.
-        if (!onPipeWire()) {
-            roomsKeeper.emplace(ChildProcess::Options{
-                .arguments = {"parec", "--device=rooms.monitor", "--latency-msec=20",
-                              "--client-name=velmora-rooms-keeper", "--file-format=wav", "/dev/null"}});
-            ASSERT_TRUE(waitUntil([] { return pactl("list source-outputs").find("velmora-rooms-keeper") != std::string::npos; }, 10s));
-            pactl("suspend-sink rooms 1");
-            pactl("suspend-sink rooms 0");
-        }
         pactl("set-sink-volume " + defaultSink + " " + std::to_string(usersLevel[0]));
         {
             ServerAddress inReceiver(receiver.address());
@@ -173,8 +167,7 @@ TEST_F(Rooms, ARunOnTheSendersOutputIsHeardWholeAndInOrderInTheRoomAndNeverAtThe
     inTheRoom.stop();
     atTheDesk.stop();
     if (HasFailure() || !roundHeard)
-        std::cerr << "--- the program's output ---\n" << readFile(logs.filePath("velmora.log")).value_or(QByteArray()).toStdString()
-                  << "--- the receiver's logs ---\n" << receiver.logs();
+        std::cerr << "--- the program's output ---\n" << readFile(logs.filePath("velmora.log")).value_or(QByteArray()).toStdString();
     ASSERT_TRUE(roundHeard) << heardInTheRoom().size() << " bells heard in the room:" << told(heardInTheRoom());
 
     const auto heard = heardInTheRoom();
