@@ -67,5 +67,5 @@ private:
     qint64 m_length = 0;
     QTimer m_refresh;
     // Last, so it ends before the rest goes.
-    WorkerThread m_worker{*this};
+    WorkerThread m_worker{*this, "velmora-media"};
 };

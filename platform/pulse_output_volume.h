@@ -35,5 +35,5 @@ private:
     // abandoned inside one still has it.
     std::shared_ptr<PulseVolumeConnection> m_connection;
     // Last, so it ends before the rest goes.
-    WorkerThread m_worker{*this};
+    WorkerThread m_worker{*this, "velmora-volume"};
 };

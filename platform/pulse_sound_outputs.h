@@ -35,7 +35,7 @@ private:
     WorkerThread::Job m_look;
     QTimer m_retry;
     // Last, so it ends before the rest goes.
-    WorkerThread m_worker{*this};
+    WorkerThread m_worker{*this, "velmora-outputs"};
 };
 
 // The outputs as they stand, for a caller that may wait: nothing when no

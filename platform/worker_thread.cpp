@@ -6,6 +6,9 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
+
+#include <pthread.h>
 
 namespace {
 
@@ -29,10 +32,13 @@ struct WorkerThread::State {
     bool ended = false;
 };
 
-WorkerThread::WorkerThread(QObject &owner)
+WorkerThread::WorkerThread(QObject &owner, const char *name)
     : m_state(std::make_shared<State>(owner))
 {
-    m_thread = std::thread([state = m_state] {
+    m_thread = std::thread([state = m_state, name = std::string(name)] {
+        // Told apart from the others in a debugger, in top -H, and by a test
+        // waiting for an abandoned one to end.
+        pthread_setname_np(pthread_self(), name.c_str());
         std::unique_lock lock(state->mutex);
         for (;;) {
             state->changed.wait(lock, [&] { return !state->jobs.empty() || state->finishing; });

@@ -32,7 +32,8 @@ public:
     using Job = std::function<void(const Reply &reply)>;
     using Clock = std::chrono::steady_clock;
 
-    explicit WorkerThread(QObject &owner);
+    // name: the thread's name as tools show it (at most 15 bytes).
+    WorkerThread(QObject &owner, const char *name);
     // Finishes within a second when finish() was not called.
     ~WorkerThread();
     WorkerThread(const WorkerThread &) = delete;

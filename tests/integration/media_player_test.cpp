@@ -21,6 +21,7 @@
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -56,6 +57,16 @@ bool processHoldsOpen(const QString &path)
             return true;
     }
     return false;
+}
+
+// The media players' workers in this process, running or left behind.
+int mediaWorkers()
+{
+    int count = 0;
+    std::error_code error;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task", error))
+        count += readFile(QString::fromStdString((task.path() / "comm").string())).value_or("").trimmed() == "velmora-media";
+    return count;
 }
 
 class GstPlayer : public testing::Test {
@@ -497,6 +508,12 @@ public:
         EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0) << std::strerror(errno);
         EXPECT_EQ(listen(m_fd, 8), 0) << std::strerror(errno);
     }
+    // Whether a client is waiting to be answered.
+    bool called() const
+    {
+        pollfd waiting{m_fd, POLLIN, 0};
+        return m_fd >= 0 && ::poll(&waiting, 1, 0) > 0;
+    }
     // Closing refuses the waiting connections, which frees their clients.
     ~SilentSocket() { close(); }
     void close()
@@ -533,6 +550,28 @@ TEST_F(GstPlayer, ASoundServerThatNeverAnswersCannotHoldOpenLong)
     // The pipeline left behind is shut down once the server lets go.
     silent.close();
     EXPECT_TRUE(waitUntil([&] { return !processHoldsOpen(path); }, patience));
+}
+
+// The player may go while its worker is inside a call that waits on a hung
+// server: the worker is left to it, and when the call ends at last, what the
+// worker found goes nowhere and nothing of the player is touched. The
+// sanitizers' run catches a worker that reaches into the player gone.
+TEST_F(GstPlayer, APlayerGoneWhileItsWorkerWaitsIsNotTouchedWhenTheWaitEnds)
+{
+    const QString path = tone("tone.wav", 0.5);
+    SilentSocket silent(dir.filePath("silent"));
+    const EnvironmentScope server("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath("silent")).toStdString());
+    const int workersBefore = mediaWorkers();
+
+    auto gone = std::make_unique<GstMediaPlayer>();
+    gone->open(path);
+    ASSERT_TRUE(waitUntil([&] { return silent.called(); }, patience)) << "the open never reached the server";
+    gone.reset();
+    EXPECT_EQ(mediaWorkers(), workersBefore + 1) << "left inside the open";
+    // The server refuses at last: the open fails, the worker reports what it
+    // found, and ends.
+    silent.close();
+    EXPECT_TRUE(waitUntil([&] { return mediaWorkers() == workersBefore; }, patience));
 }
 
 // Letting go of a pipeline whose stream waits on a held server is bounded:
