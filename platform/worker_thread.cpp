@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <string>
 
 #include <pthread.h>
 
@@ -35,10 +34,7 @@ struct WorkerThread::State {
 WorkerThread::WorkerThread(QObject &owner, const char *name)
     : m_state(std::make_shared<State>(owner))
 {
-    m_thread = std::thread([state = m_state, name = std::string(name)] {
-        // Told apart from the others in a debugger, in top -H, and by a test
-        // waiting for an abandoned one to end.
-        pthread_setname_np(pthread_self(), name.c_str());
+    m_thread = std::thread([state = m_state] {
         std::unique_lock lock(state->mutex);
         for (;;) {
             state->changed.wait(lock, [&] { return !state->jobs.empty() || state->finishing; });
@@ -57,6 +53,10 @@ WorkerThread::WorkerThread(QObject &owner, const char *name)
         state->ended = true;
         state->changed.notify_all();
     });
+    // Told apart from the others in a debugger, in top -H, and by a test
+    // waiting for an abandoned one to end; named here, so that it has its
+    // name before anyone looks.
+    pthread_setname_np(m_thread.native_handle(), name);
 }
 
 WorkerThread::~WorkerThread()

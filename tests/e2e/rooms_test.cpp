@@ -173,12 +173,14 @@ TEST_F(Rooms, ARunOnTheSendersOutputIsHeardWholeAndInOrderInTheRoomAndNeverAtThe
     const auto heard = heardInTheRoom();
     ASSERT_GE(heard.size(), std::size_t(slotCount)) << told(heard);
     // The link between the servers may scale the sound as a whole (PipeWire's
-    // does): each bell's loudness is weighed against the first's.
+    // does): each bell's loudness is weighed against the first's. PulseAudio's
+    // receiver plays faster or slower to hold its latency (8.6 % fast has
+    // been seen on a loaded machine): a bell's length may be off by a tenth.
     const SoundStretch &first = heard.front();
     for (int slot = 0; slot < slotCount; ++slot) {
         const SoundStretch &bell = heard[std::size_t(slot)];
         const auto played = std::chrono::milliseconds(int(secondsOf(slot) * 1000));
-        EXPECT_LE(std::chrono::abs(bell.end - bell.begin - played), 60ms)
+        EXPECT_LE(std::chrono::abs(bell.end - bell.begin - played), 60ms + played / 10)
             << "slot " << slot + 1 << " heard whole: " << told({bell});
         const double expected = heardAtLevel(levelOf(slot)) / heardAtLevel(levelOf(0));
         EXPECT_TRUE(heardNear(bell.left / first.left, expected)) << "slot " << slot + 1 << ": " << bell.left;
