@@ -62,6 +62,8 @@ bool onPipeWire()
 // four seconds, which even a test machine under full load keeps within.
 // PipeWire's receiver holds back 100 ms unless told, too little for a
 // loaded machine: it drops out mid-bell. Half a second is PulseAudio's own.
+// It has no such limit, and at 8 kHz it dropped out mid-bell where 16 kHz
+// has always played whole.
 struct RtpArguments {
     std::string send;
     std::string receive;
@@ -69,12 +71,11 @@ struct RtpArguments {
 
 RtpArguments rtpArguments()
 {
-    const std::string format = "rate=8000 channels=1 ";
     if (onPipeWire())
-        return {format + "loop=1", "latency_msec=500"};
+        return {"rate=16000 channels=1 loop=1", "latency_msec=500"};
     const pid_t pid = ::getpid();
     const std::string address = "127.77." + std::to_string((pid >> 8) & 0xff) + "." + std::to_string((pid & 0xff) | 1);
-    return {format + "destination_ip=" + address, "sap_address=" + address};
+    return {"rate=8000 channels=1 destination_ip=" + address, "sap_address=" + address};
 }
 
 struct Rooms : testing::Test {
