@@ -28,7 +28,7 @@ sink=velmora_null
 all_daemons=(sink-keeper pipewire-pulse wireplumber pipewire dbus pulseaudio)
 
 usage() {
-    echo "usage: $0 start FOLDER [pulseaudio|pipewire] | stop FOLDER" >&2
+    echo "usage: $0 start FOLDER [pulseaudio|pipewire] [awake] | stop FOLDER" >&2
     exit 2
 }
 

@@ -60,10 +60,10 @@ bool onPipeWire()
 // and a sender's null sink may hold its sound back for two seconds and send
 // it at once. That is a third of a second of 44.1 kHz stereo; at 8 kHz mono,
 // four seconds, which even a test machine under full load keeps within.
-// PipeWire's receiver holds back 100 ms unless told, too little for a
-// loaded machine: it drops out mid-bell. Half a second is PulseAudio's own.
-// It has no such limit, and at 8 kHz it dropped out mid-bell where 16 kHz
-// has always played whole.
+// PipeWire's receiver has no such limit. It holds back 100 ms unless told,
+// too little for a loaded machine: it drops out mid-bell. Half a second is
+// PulseAudio's own. It keeps 16 kHz, at which it has always played whole; at
+// 8 kHz it dropped out mid-bell.
 struct RtpArguments {
     std::string send;
     std::string receive;

@@ -142,7 +142,7 @@ TEST_F(RealRun, ARunPlaysTheRingInOrderAtEachSlotsLevelWithSilenceBetween)
 
 TEST_F(RealRun, WithMuteInPausesTheOutputIsSilentBetweenPlays)
 {
-    fillRing(0.3, [](int) { return 4; });
+    fillRing(0.3, 4);
     volume.set({20000, 20000});
     ui().startButton->click();
     EXPECT_TRUE(waitUntil([&] { return volume.read() == ChannelLevels{0, 0}; }, 1s)) << "silent from the start";
@@ -155,7 +155,7 @@ TEST_F(RealRun, WithMuteInPausesTheOutputIsSilentBetweenPlays)
 
 TEST_F(RealRun, AMutedOutputPlaysTheSlotsAndIsMutedAtItsOwnLevelInThePauses)
 {
-    fillRing(0.4, [](int) { return 5; });
+    fillRing(0.4, 5);
     ui().muteInPausesBox->setChecked(false);
     const ChannelLevels mutedAt70{45875, 45875, true};
     volume.set(mutedAt70);
@@ -238,7 +238,7 @@ TEST_F(RealRun, BellsGoToTheChosenOutputAndTheDefaultStandsInOnlyWhileItIsGone)
         return waitUntil([&] { return run.outputs() && run.outputKnown(QString::fromStdString(chosen)) == there; }, 10s);
     };
     ASSERT_TRUE(listed(true));
-    fillRing(0.4, [](int) { return 4; });
+    fillRing(0.4, 4);
     ui().muteInPausesBox->setChecked(true);
     setup.chooseOutput(QString::fromStdString(chosen));
     const ChannelLevels defaultLevel{30000, 30000};
@@ -382,7 +382,7 @@ TEST(RealRunWithoutServer, ARunOutlivesTheSoundServerAndResumesWhenItIsBack)
     ASSERT_EQ(started.status, 0) << started.output;
     RealWindow real;
     auto &volume = real.volume;
-    real.fillRing(1.0, [](int) { return 5; });
+    real.fillRing(1.0, 5);
     real.ui().startButton->click();
     ASSERT_TRUE(waitUntil([&] { return real.run.playbackPoll().isRunning(); }, 20s));
 

@@ -27,4 +27,8 @@ struct RealWindow : ScratchStartDir, RealServicesWindow {
         }
         ui().startDelayField->setValue(0);
     }
+    void fillRing(double seconds, int level)
+    {
+        fillRing(seconds, [level](int) { return level; });
+    }
 };
