@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application_title.h"
 
 QString applicationTitle(const QString &programFileName)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ring_setup.h"
 
 #include "resources/texts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/sound_choice.h"
 
 #include "app/whole_file_save.h"

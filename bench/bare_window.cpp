@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for start-up, memory and idling: a Qt 6 Widgets program that
 // only shows one empty window, of the size of Velmora's.
 #include <QApplication>

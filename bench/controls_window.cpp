@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for start-up and memory: a Qt window that links what the
 // program links (Qt D-Bus, GStreamer, libpulse, GIO) and shows a button, a
 // line edit and a label in the program's own font, at the program's size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processor time and wake-ups while the program sits idle with no run, while
 // it waits out a pause and while it plays, counted from outside over every
 // thread of the process. Idling and waiting are set against a bare Qt window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/heard_onsets.h"
 
 #include "testkit/heard_tone.h"

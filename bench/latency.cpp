@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From the tick that ends a pause to the first sound on the output, as the
 // default sink's monitor hears it, over several plays of a run; against a
 // media player of the same kind told to play directly, with no window or

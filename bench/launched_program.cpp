@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/launched_program.h"
 
 #include "bench/proc_stats.h"

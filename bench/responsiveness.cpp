@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the program's window goes deaf, as a window manager tells: the
 // longest a _NET_WM_PING waits for its answer, while the program idles,
 // runs its ring, plays files, and while the sound server hangs under it; how

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the benchmarks, runs every one of them with the X display and the
 # sound server they need, and writes the results table with the machine
 # they ran on.

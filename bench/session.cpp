@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora's window on the real services, wired as the program wires them,
 // that once activated either starts a run or plays one file, as a user's
 // click would. A box it would show ends it with an error instead, so that

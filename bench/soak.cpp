@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays of a short file in a row through the media player, as a long run
 // makes them: open, play, wait for the end the player reports, stop, close.
 // Each play must report its sound flowing before its end, and its end must

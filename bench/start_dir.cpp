@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/start_dir.h"
 
 #include "app/settings_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up to the window shown, and memory: the program itself against a Qt
 // window that links the same libraries and shows a button, a line edit and
 // a label, each started afresh in a fresh start directory, taking turns so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tick accuracy over real time: the program's timer engine and a plain
 // repeating QTimer (Qt::PreciseTimer), both of 1 s, ticking side by side in
 // one event loop. Midway the loop is blocked once, as a slow handler would

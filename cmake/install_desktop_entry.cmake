@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by `cmake --install`: writes the desktop entry naming the launcher by
 # its installed path, which is known only now, since the prefix may be
 # chosen at install time (--prefix). Set by the install step before this:

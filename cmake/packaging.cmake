@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Debian package of the installed program: `cpack -G DEB` in the build
 # folder writes velmora_<version>-<release>_<arch>.deb, for
 # `apt-get install ./velmora_*.deb`.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fills a start directory with the ready demo set-up.
 #include "platform/platform_error.h"
 #include "demo/demo_setup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/gst_media_device.h"
 
 #include "platform/disk_name.h"

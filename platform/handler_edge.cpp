@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/handler_edge.h"
 
 #include "platform/platform_error.h"

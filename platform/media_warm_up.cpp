@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/media_warm_up.h"
 
 #include "platform/gst_media_device.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pulse_output_volume.h"
 
 #include "platform/pulse_volume_connection.h"

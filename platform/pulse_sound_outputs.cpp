@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pulse_sound_outputs.h"
 
 #include "platform/pulse_context.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/timer.h"
 
 Timer::Timer(TimerEngine &engine, std::function<void()> onTick)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/level_mapping.h"
 
 quint16 levelToChannel(int level)

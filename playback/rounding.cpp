@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/rounding.h"
 
 qint64 roundHalfEven(qint64 numerator, qint64 denominator)

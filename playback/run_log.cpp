@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback/run_log.h"
 
 // Info and above: a record nobody asked to silence is written.

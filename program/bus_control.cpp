@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/bus_control.h"
 
 #include "platform/platform_error.h"

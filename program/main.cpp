@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/application_title.h"
 #include "app/instance_marker.h"
 #include "platform/dbus_sleep_inhibitor.h"

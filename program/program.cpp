@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/program.h"
 
 Program::Program(Messages &messages, DesktopOpener &desktop, SleepInhibitor &sleep)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/sound_services.h"
 
 #include "platform/media_warm_up.h"

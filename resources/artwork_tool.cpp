@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's pictures into PNG files at build time: the window
 // shows them from its resources without drawing a word of the banner while
 // it first appears, and the desktop's menus show the same icon as the

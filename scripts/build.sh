@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds into BUILD_DIR (default: build) after installing what
 # is missing. Extra arguments go to the configure step.
 set -euo pipefail

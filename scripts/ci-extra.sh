@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CI's checks beyond the test command, on its ordinary build (build/): the
 # integration and end-to-end suites again on PipeWire, the program under a
 # Wayland compositor, and the Debian package built, installed, started and

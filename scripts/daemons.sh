@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the scripts that start private servers (sound-server.sh,
 # virtual-display.sh): starting a daemon in a folder of its own, telling

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the settings reader and the integer rule for a bounded time
 # (seconds; default 60). Any input that makes it fail is kept in
 # tests/fuzz/regressions, where the unit tests replay it from then on.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The passes CI runs after the test command: the whole suite again under
 # AddressSanitizer and UndefinedBehaviorSanitizer (leaks included), a short
 # fuzzing run of the settings reader, and a smoke run of the benchmarks.

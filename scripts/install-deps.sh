@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages the build, the program and its tests need,
 # only those that are missing (apt-get; through sudo when not root), and the
 # packages named as arguments (what only some CI checks need).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and starts it in its demo start directory,
 # build/demo-start: outside the source tree, and a folder of its own, apart
 # from the build's folders (build/demo is where the demo's code is built), so

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the whole suite of one build folder in parallel. A pass ends with
 # ctest's own summary ("100% tests passed, 0 tests failed out of N") and its
 # total time; a failing test's output comes first, then ctest's summary and

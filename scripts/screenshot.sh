@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's picture of the window: the demo set-up on a virtual
 # display, captured with ImageMagick's import.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private sound server with a null output sink as its default sink,
 # listening only on a socket in a folder of its own: PulseAudio, or a
 # PipeWire stack (a session bus, pipewire, wireplumber and pipewire-pulse)

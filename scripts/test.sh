@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program once and runs every test (unit, integration, end-to-end,
 # install) in parallel. Tests that need a sound server start one of their
 # own (scripts/with-sound-server.sh), so they too run side by side.

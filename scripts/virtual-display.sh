@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private X display (Xvfb) for the tests, the benchmarks and the
 # screenshot: no window manager or compositor to vary from one machine to
 # the next, and no desktop of anyone's disturbed.

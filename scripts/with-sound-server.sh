@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one test command on a sound server of its own, so tests that listen to
 # or change the output can run side by side: sound-server.sh starts it in a
 # fresh folder, the command reaches it through PULSE_SERVER, and it is

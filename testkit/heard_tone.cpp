@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testkit/heard_tone.h"
 
 #include "playback/level_mapping.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testkit/output_level_hand.h"
 
 #include <QEventLoop>

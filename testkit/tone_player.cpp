@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testkit/tone_player.h"
 
 #include "testkit/heard_tone.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "testkit/wav_writer.h"
 
 #include "resources/wav_encoding.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program as an ordinary user (nobody) when started as root, who
 # ignores file modes: read-only files and directories are only read-only for
 # someone else.

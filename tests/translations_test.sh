@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each translation holds every text of the sources, each one translated:
 # lupdate, run over a copy of its .ts file, finds nothing new and nothing
 # gone, and no text is left unfinished.

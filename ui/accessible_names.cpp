@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each control's name for a screen reader, in the interface language.
 // Buttons keep their own texts as names; labels keep theirs, so that a
 // countdown is read as it changes, and say what they count in their

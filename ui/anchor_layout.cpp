@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/anchor_layout.h"
 
 #include <QEvent>

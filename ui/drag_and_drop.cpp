@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling slots by drag and drop: a file is dragged from the file list onto a
 // name field, and a name field onto another to swap the two names. Only the
 // names move; pauses and levels stay in their rows.

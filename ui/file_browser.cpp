@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/file_browser.h"
 
 #include "platform/disk_name.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help banner, its picture's words in the window's language, and the
 // about panel. Pointing at the banner shows the about panel; clicking it asks
 // the desktop to open the help document, "2.htm", which is looked for in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listening to a file: "Play", a double-click on the file list or on a
 // slot's name; the run plays it and watches its progress.
 #include "ui/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Run control: "Старт", "Стоп" and "Следующий" drive the run, and the window
 // shows what the run reports.
 #include "ui/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fields as a view of the set-up: each edit is written into it at once,
 // and whatever changes it otherwise (a load, a rotation, a drop) is shown.
 #include "ui/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own menu, on a right click on its free background or its
 // gauges, or the Menu key where the focused control has no menu of its own:
 // the output the bells are heard on, and ducking.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The value adjuster: valueAdjuster moves whichever pause or volume field the mouse was
 // last released on. The top of the bar is the field's largest value.
 #include "ui/main_window.h"

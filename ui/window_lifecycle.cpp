@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moments that frame the program's use: the window's first activation,
 // its closing, and the end of the desktop session around it.
 #include "ui/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set-up that survives from one use of the program to the next, kept in
 // the settings file of the start directory.
 #include "ui/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as a screen reader meets it: its own process in a real X
 // window on a private display, with Qt's accessibility bridge on and the
 // desktop's accessibility bus (at-spi-bus-launcher) on a private session

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program's window as a screen reader meets it over AT-SPI.
 
     accessibility_tree.py PID WINDOW STOPS

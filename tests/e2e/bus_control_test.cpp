@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program driven from outside its window, as a script or an
 // administrator's ssh session drives it: started with --run, by itself and
 // through its launcher, and over the session bus, whose client the test is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program as a person uses it: its own process in a real X window
 // on a private display, driven by real clicks and keys, playing through the
 // real sound server and heard on the default sink's monitor. Its desktop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a package installed it: started through its launcher as
 // the desktop entry does, for a user with a fresh home, in a real X window on
 // a private display; it shows its window and a close request ends it cleanly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built program ringing in another room: the test's own sound server
 // sends an output of its own over RTP with the server's modules, as the
 // README tells a user to, and a second private server on this machine

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Smoke test of the ordinary build (build/, built already) under a Wayland
 # compositor, headless weston, through Qt's Wayland platform: started in a
 # prepared start directory, the program makes its marker and loads the

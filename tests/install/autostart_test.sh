@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The launcher's autostart entry, written, reported and removed in a scratch
 # configuration folder, and started as the desktop starts it at log-in. The
 # launcher lies in a folder whose name needs every escape the entry's Exec

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The launcher puts the help document in the user's language into a new start
 # directory: English when the user's languages ask for English before
 # Russian, the Russian one otherwise, and a document already there stays.

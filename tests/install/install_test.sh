@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and starts the installed program
 # the way its desktop entry does, for users whose homes are scratch folders
 # too, on Qt's offscreen platform.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where the launcher sends the program's standard error: through systemd-cat
 # into the user's journal when the journal can be reached and no terminal
 # reads it, else where it goes today. Beside the launcher, a stand-in for

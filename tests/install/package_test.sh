@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the ordinary build (build/, built already),
 # checks its metadata, installs it with apt-get as a user would, starts the
 # installed program once on a private X display (it shows its window and a

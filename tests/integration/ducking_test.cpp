@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Other programs' streams dip while this process's own plays, heard on the
 // monitor of the sound server the test command started: real players
 // (paplay) playing a long tone on its default sink.

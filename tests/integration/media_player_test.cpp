@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The media player on the real sound server, driven as the window drives
 // it: every call returns at once, and what becomes of a play is waited for
 // on its signals, within a bound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output volume on the real sound server, each call waited for on its
 // answer within a bound (OutputLevelHand).
 #include "platform/pulse_volume_mapping.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the real player's plays are heard, on the real sound server with two
 // outputs of the test's own beside the default one: each play only on the
 // output it names, its stream at the level it asks for, whatever the level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on the real media device, the real output volume and real
 // timers, heard through the default sink's monitor.
 #include "platform/handler_edge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sleep inhibitor on private buses, against stand-ins of the desktop's
 // services that record what they are asked and what is given back.
 #include "platform/dbus_sleep_inhibitor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound files as users bring them, made at test time by encoders this project
 // does not write (sox, ffmpeg) or shipped by Debian packages, played through
 // the window on the real media device and heard on the default sink's

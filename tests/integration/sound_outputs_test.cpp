@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outputs of the real sound server, listed and followed as they come and
 // go, and the output volume addressed by an output's name: two null sinks
 // beside the server's own default one.

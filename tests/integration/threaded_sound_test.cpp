@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/sound_services.h"
 #include "testkit/wav_writer.h"
 #include "tests/support/child_process.h"

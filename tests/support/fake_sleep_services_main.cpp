@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stand-ins for the desktop services that keep a machine awake, for tests on
 // a private bus: each answers an inhibit request as the real one does and
 // prints every request and every release on its output, one line each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/session_manager.h"
 
 #include <X11/ICE/ICElib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/slot_rows_fixture.h"
 #include "ui/file_browser.h"
 #include "ui/spin_field.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/file_existence.h"
 #include "tests/support/form_fixture.h"
 #include "tests/support/raw_name.h"

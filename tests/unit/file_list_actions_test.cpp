@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the file list offers besides dragging: its menu puts the selected
 // file into a slot as a drop does, from the mouse or the keyboard, and
 // Ctrl+C copies the file's full name for a name field to take.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every input the settings fuzzer ever crashed on, and a few seeds, replayed.
 #include "tests/fuzz/settings_reader_check.h"
 

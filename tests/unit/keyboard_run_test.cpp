@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole set-up and run by the keyboard alone, as a user who cannot use a
 // mouse has it: files into the slots through the file list's menu, a pause
 // and a level typed and stepped, the run started and stopped by its buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in the user's language: which language is chosen, the English
 // window's texts against its designed layout, and the settings file, which
 // is the same whatever language wrote or reads it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/texts.h"
 #include "tests/support/form_fixture.h"
 #include "ui/gauge.h"

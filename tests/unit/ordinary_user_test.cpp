@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read-only set-ups as an ordinary user meets them; run through
 // tests/as_ordinary_user.sh, since root ignores file modes.
 #include "app/settings_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's ways to listen to a file reach the run; the rules of playing
 // one are the Run's (run_test).
 #include "tests/support/form_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/pulse_volume_mapping.h"
 
 #include <gtest/gtest.h>

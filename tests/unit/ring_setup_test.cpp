@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ring_setup.h"
 #include "app/settings_file.h"
 #include "app/setup_lines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's side of a run: its buttons reach the run, the run reads the
 // slots from the fields, and what the run reports reaches the labels, the
 // gauges and the boxes. The rules themselves are the Run's (run_test).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record's lines as scripts read them: fixed words, one line each, file
 // names and errors quoted so that they read back as they were.
 #include "playback/run_log.h"

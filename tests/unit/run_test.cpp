@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of a run and of playing a file, on the Run alone: virtual time,
 // and a media player and an output volume that answer only when the test
 // says.

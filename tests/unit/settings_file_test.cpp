@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/settings_file.h"
 #include "platform/program_text.h"
 #include "testkit/file_bytes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The output and ducking choice: kept in a file of its own beside the
 // settings file, and an output given for one start only.
 #include "app/ring_setup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own menu: the output the bells go to and ducking, chosen by
 // mouse or keyboard and kept in the start directory.
 #include "app/sound_choice.h"

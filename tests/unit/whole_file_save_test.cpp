@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file replaced as a whole: the new content or, on any failure, the old
 // content and nothing else in its directory.
 #include "app/whole_file_save.h"
