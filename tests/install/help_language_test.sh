@@ -4,11 +4,11 @@
 # directory: English when the user's languages ask for English before
 # Russian, the Russian one otherwise, and a document already there stays.
 # The launcher runs from a scratch installation beside a stand-in for the
-# program.
+# program. The demo's start directory gets the help by the same languages.
 #
-#   help_language_test.sh LAUNCHER DATA_FROM_BIN
+#   help_language_test.sh LAUNCHER DATA_FROM_BIN SOURCE_DIR MAKE_DEMO
 set -euo pipefail
-configured=$1 data_from_bin=$2
+configured=$1 data_from_bin=$2 source=$3 make_demo=$4
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -36,11 +36,24 @@ help_for() {
     cat "$home/.local/share/velmora/2.htm"
 }
 
+# Fills a demo start directory with only the given language variables; says
+# whether it got the given help document.
+demo_gets() {
+    local document=$1 start
+    shift
+    start=$(mktemp -d "$scratch/demo.XXXX")
+    env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG "$@" bash "$source/scripts/make-demo.sh" "$make_demo" "$start"
+    cmp -s "$start/2.htm" "$source/resources/$document"
+}
+
 while IFS='|' read -r expected variables; do
     echo "$variables: the $expected help"
     # shellcheck disable=SC2086 # each case is split into its assignments
     [ "$(help_for $variables)" = "$([ "$expected" = English ] && echo 'English help' || echo 'русская справка')" ] \
-        || fail "$variables gave $(help_for $variables)"
+        || fail "the launcher, for $variables, gave $(help_for $variables)"
+    # shellcheck disable=SC2086
+    demo_gets "$([ "$expected" = English ] && echo 2.en.htm || echo 2.htm)" $variables \
+        || fail "the demo, for $variables, did not get the $expected help"
 done <<'EOF_CASES'
 English|LANG=en_US.UTF-8
 English|LANG=en
