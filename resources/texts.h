@@ -41,7 +41,7 @@ inline QString checkBoxIn() { return QStringLiteral("CheckBoxIn"); }
 // The name and version, as in the caption.
 inline QString aboutTitle() { return QStringLiteral("Velmora v2.1"); }
 inline QString aboutAuthors() { return QCoreApplication::translate("texts", "Авторы: команда Velmora"); }
-inline QString aboutRights() { return QCoreApplication::translate("texts", "2026, все права защищены"); }
+inline QString aboutRights() { return QCoreApplication::translate("texts", "2026, GPL 3 или новее"); }
 // Addresses, the same in every language.
 inline QString aboutWeb() { return QStringLiteral("www.velmora.example"); }
 inline QString aboutMail() { return QStringLiteral("velmora@velmora.example"); }

@@ -64,10 +64,6 @@
         <translation>Authors: the Velmora team</translation>
     </message>
     <message>
-        <source>2026, все права защищены</source>
-        <translation>2026, all rights reserved</translation>
-    </message>
-    <message>
         <source>Перетащите в правую панель  или дублеклик для того что бы прослушать.</source>
         <translation>Drag a file to the slots on the right, or double-click it to listen.</translation>
     </message>
@@ -244,6 +240,10 @@ How about reading the manual now?</translation>
     <message>
         <source>2 в 1</source>
         <translation>2 in 1</translation>
+    </message>
+    <message>
+        <source>2026, GPL 3 или новее</source>
+        <translation>2026, GPL 3 or later licence</translation>
     </message>
 </context>
 </TS>
