@@ -32,8 +32,8 @@ trap cleanup EXIT
 eval "$(bash scripts/sound-server.sh start "$scratch/sound")"
 
 dpkg-deb -x "$deb" "$scratch/contents"
-appstreamcli validate --no-net "$scratch"/contents/usr/share/metainfo/*.metainfo.xml
-desktop-file-validate "$scratch/contents/usr/share/applications/velmora.desktop"
+appstreamcli validate --pedantic --strict --no-net "$scratch"/contents/usr/share/metainfo/*.metainfo.xml
+desktop-file-validate "$scratch/contents/usr/share/applications/org.velmora.Velmora.desktop"
 
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null
 echo "Installed: $(dpkg-query -W -f='${Package} ${Version}' velmora)"
