@@ -2,8 +2,8 @@
 # Run by `cmake --install`: writes the desktop entry naming the launcher by
 # its installed path, which is known only now, since the prefix may be
 # chosen at install time (--prefix). Set by the install step before this:
-# VELMORA_DESKTOP_TEMPLATE, VELMORA_BINDIR, VELMORA_APPLICATIONS_DIR and
-# VELMORA_STAGING_DIR.
+# VELMORA_APP_ID, VELMORA_DESKTOP_TEMPLATE, VELMORA_BINDIR,
+# VELMORA_APPLICATIONS_DIR and VELMORA_STAGING_DIR.
 if(IS_ABSOLUTE "${VELMORA_BINDIR}")
     set(VELMORA_LAUNCHER "${VELMORA_BINDIR}/velmora-launch")
 else()
@@ -14,6 +14,6 @@ endif()
 if(VELMORA_LAUNCHER MATCHES "[\"`$\\%]")
     message(FATAL_ERROR "The desktop entry cannot name ${VELMORA_LAUNCHER}: choose a prefix without \" ` $ \\ or %.")
 endif()
-configure_file("${VELMORA_DESKTOP_TEMPLATE}" "${VELMORA_STAGING_DIR}/velmora.desktop" @ONLY)
-file(INSTALL "${VELMORA_STAGING_DIR}/velmora.desktop"
+configure_file("${VELMORA_DESKTOP_TEMPLATE}" "${VELMORA_STAGING_DIR}/${VELMORA_APP_ID}.desktop" @ONLY)
+file(INSTALL "${VELMORA_STAGING_DIR}/${VELMORA_APP_ID}.desktop"
      DESTINATION "${CMAKE_INSTALL_PREFIX}/${VELMORA_APPLICATIONS_DIR}")

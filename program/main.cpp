@@ -73,6 +73,9 @@ int main(int argc, char *argv[])
     mallopt(M_ARENA_MAX, 1);
     repaintWithoutRoundTrips();
     QApplication app(argc, argv);
+    // A Wayland compositor finds the window's menu entry, and with it the
+    // window's name and icon, by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     // Before the first text is asked for: a box may be the first thing shown.
     installTranslations(app);
     const CommandLine commandLine = readCommandLine(app);

@@ -51,11 +51,8 @@ QImage bannerPicture(const QString &word, const QString &subtitle)
     return image;
 }
 
-QImage iconPicture()
+void drawIcon(QPainter &p)
 {
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     // A clock face with a note on it: sounds at timed intervals.
     p.setPen(QPen(QColor(0, 0, 128), 2));
@@ -68,6 +65,15 @@ QImage iconPicture()
     p.setBrush(QColor(0, 0, 255));
     p.drawEllipse(QRectF(7, 19, 7, 5));
     p.fillRect(QRectF(12.5, 11, 1.5, 10), QColor(0, 0, 255));
+}
+
+QImage iconPicture(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(size / qreal(iconDrawingSize), size / qreal(iconDrawingSize));
+    drawIcon(p);
     p.end();
     QImage icon = toSixteenColours(image).convertToFormat(QImage::Format_ARGB32);
     // The palette has no transparency: keep the outline of the drawing as a mask.

@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    # The build writes the scalable icon with Qt's SVG module.
+    qt6-svg-dev
     # lupdate and lrelease for the program's translations, and Qt's own.
     qt6-l10n-tools qt6-translations-l10n
     fonts-liberation
@@ -20,6 +22,8 @@ packages=(
     libglib2.0-dev shared-mime-info
     libgtest-dev libgmock-dev
     xvfb xauth xdotool x11-utils imagemagick libx11-dev libxcb1-dev libxcb-xtest0-dev desktop-file-utils
+    # Tests only: the installed AppStream description is validated.
+    appstream
     # Tests only: a session manager of their own speaks XSMP to the program.
     libsm-dev libice-dev
     gstreamer1.0-tools

@@ -146,7 +146,7 @@ MainWindow::MainWindow(Messages &messages, DesktopOpener &desktop, RingSetup &se
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(texts::windowCaption());
-    setWindowIcon(QPixmap(QStringLiteral(":/pictures/velmora.png")));
+    setWindowIcon(QPixmap(QStringLiteral(":/pictures/icon.png")));
     setFont(sansSerif(11));
     colourise(this, blue, Qt::black);
     resize(designedWidth, designedHeight);

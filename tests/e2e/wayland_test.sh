@@ -4,8 +4,9 @@
 # compositor, headless weston, through Qt's Wayland platform: started in a
 # prepared start directory, the program makes its marker and loads the
 # settings into the window, which is drawn (weston's screenshot, kept as
-# build/wayland-smoke.png); the session's end request ends it with the
-# settings saved back as loaded and the marker gone.
+# build/wayland-smoke.png) and carries its desktop entry's id, by which the
+# compositor finds the entry's name and icon; the session's end request ends
+# it with the settings saved back as loaded and the marker gone.
 # shellcheck disable=SC2016 # wait_for's conditions are evaluated afresh each time
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -52,8 +53,9 @@ start=$scratch/start
 build/velmora_make_demo "$start" resources/2.htm
 cp "$start/ZT.cfg" "$scratch/prepared.cfg"
 
+# WAYLAND_DEBUG: the requests the program sends are written to its log.
 (cd "$start" && exec env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-velmora \
-    QT_QPA_PLATFORM=wayland "$root/build/velmora" >"$scratch/program.log" 2>&1) &
+    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$root/build/velmora" >"$scratch/program.log" 2>&1) &
 program_pid=$!
 wait_for '[ -e "$start/flag.zt" ]' || fail "no marker: the program did not start"
 
@@ -73,6 +75,8 @@ for _ in $(seq 20); do
     sleep 0.5
 done
 drawn || fail "the window is not drawn (see $shot)"
+grep -q 'xdg_toplevel@[0-9]*\.set_app_id("org\.velmora\.Velmora")' "$scratch/program.log" \
+    || fail "the window does not carry the id org.velmora.Velmora"
 
 kill -TERM "$program_pid"
 status=0

@@ -42,7 +42,7 @@ autostart() {
 # relative one is ignored, as the XDG base directory rules say.
 while IFS='|' read -r config entry_dir; do
     echo "The entry in $entry_dir, for XDG_CONFIG_HOME=\"$config\""
-    entry=$entry_dir/autostart/velmora.desktop
+    entry=$entry_dir/autostart/org.velmora.Velmora.desktop
     [ "$(autostart "$config")" = off ] || fail "reported on before any was written"
 
     autostart "$config" on
@@ -61,9 +61,28 @@ relative/config|$HOME/.config
 |$HOME/.config
 EOF
 
-echo "The entry starts the launcher, which starts the ring in the start directory"
+echo "An entry under the old name counts as on, gives way to the new one and goes with 'off'"
 config=$scratch/config
-entry=$config/autostart/velmora.desktop
+# The entries there before, the command, the entries left.
+while IFS='|' read -r before command after; do
+    rm -rf "$config/autostart"
+    mkdir -p "$config/autostart"
+    for name in $before; do
+        printf '[Desktop Entry]\nType=Application\nName=Velmora\nExec=velmora-launch --run\n' >"$config/autostart/$name"
+    done
+    [ "$(autostart "$config")" = on ] || fail "reported off with $before"
+    autostart "$config" "$command"
+    left=$(ls "$config/autostart")
+    [ "$left" = "$after" ] || fail "'$command' with $before leaves $left"
+done <<EOF
+velmora.desktop|off|
+velmora.desktop|on|org.velmora.Velmora.desktop
+org.velmora.Velmora.desktop velmora.desktop|off|
+org.velmora.Velmora.desktop velmora.desktop|on|org.velmora.Velmora.desktop
+EOF
+
+echo "The entry starts the launcher, which starts the ring in the start directory"
+entry=$config/autostart/org.velmora.Velmora.desktop
 autostart "$config" on
 exec_line='"'$scratch'/a \\$b \\"c\\" \\\\d \\`e\\`/velmora-launch" --run'
 [ "$(sed -n 's/^Exec=//p' "$entry")" = "$exec_line" ] || fail "the entry's Exec is $(grep ^Exec= "$entry")"

@@ -58,20 +58,42 @@ fi
 cmp "$source/resources/2.en.htm" "$prefix/share/velmora/2.en.htm" || fail "the English help document is not installed as it is"
 [ -f "$prefix/share/velmora/translations/velmora_en.qm" ] || fail "no English translation installed"
 
-icon=$prefix/share/icons/hicolor/32x32/apps/velmora.png
-[ -f "$icon" ] || fail "no icon"
-[ "$(od -An -tx1 -N8 "$icon" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "the icon is no PNG"
-[ "$(od -An -tu4 --endian=big -j16 -N8 "$icon" | tr -s ' ')" = " 32 32" ] || fail "the icon is not 32 × 32"
+echo "The entry, the AppStream description and the icons go by one id"
+metainfo=$(echo "$prefix"/share/metainfo/*.metainfo.xml)
+[ -f "$metainfo" ] || fail "no AppStream description, or more than one"
+id=$(sed -n 's|^ *<id>\(.*\)</id>$|\1|p' "$metainfo")
+[ "$metainfo" = "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "the AppStream description of '$id' is $metainfo"
+grep -qx " *<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+    || fail "the AppStream description does not launch $id.desktop"
+if command -v appstreamcli >/dev/null; then
+    # The whole tree: the description and the entry it launches. --strict:
+    # any hint short of a pedantic one fails.
+    appstreamcli validate-tree --pedantic --strict --no-net "$prefix" || fail "the AppStream description is not valid"
+else
+    echo "appstreamcli is not installed: the AppStream description's form is not checked"
+fi
 
-entry=$prefix/share/applications/velmora.desktop
-[ -f "$entry" ] || fail "no desktop entry"
+entry=$prefix/share/applications/$id.desktop
+[ -f "$entry" ] || fail "no desktop entry $id.desktop"
+[ "$(echo "$prefix"/share/applications/*)" = "$entry" ] || fail "more than one desktop entry"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$entry" || fail "the desktop entry is not valid"
 else
     echo "desktop-file-validate is not installed: the entry's form is not checked"
 fi
 [ "$(sed -n 's/^Exec=//p' "$entry")" = "\"$launcher\"" ] || fail "the entry does not start the launcher: $(grep ^Exec= "$entry")"
-grep -qx 'Icon=velmora' "$entry" || fail "the entry does not name the icon"
+grep -qx "Icon=$id" "$entry" || fail "the entry does not name the icon $id: $(grep ^Icon= "$entry")"
+
+icons=$prefix/share/icons/hicolor
+for size in 16 32 48 64 128 256; do
+    icon=$icons/${size}x$size/apps/$id.png
+    [ -f "$icon" ] || fail "no $size × $size icon"
+    [ "$(od -An -tx1 -N8 "$icon" | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "the $size × $size icon is no PNG"
+    [ "$(od -An -tu4 --endian=big -j16 -N8 "$icon" | tr -s ' ')" = " $size $size" ] \
+        || fail "the $size × $size icon is $(od -An -tu4 --endian=big -j16 -N8 "$icon")"
+done
+grep -q '<svg ' "$icons/scalable/apps/$id.svg" || fail "no scalable icon"
+[ "$(find "$icons" -type f | wc -l)" = 7 ] || fail "icons beside the seven: $(find "$icons" -type f)"
 
 # Runs the launcher as the desktop would, from elsewhere, with the given
 # environment, and waits until the program has taken its start directory

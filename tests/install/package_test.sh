@@ -51,8 +51,8 @@ for field in Version Maintainer; do
         exit 1
     }
 done
-appstreamcli validate --no-net "$scratch"/contents/usr/share/metainfo/*.metainfo.xml
-desktop-file-validate "$scratch/contents/usr/share/applications/velmora.desktop"
+appstreamcli validate --pedantic --strict --no-net "$scratch"/contents/usr/share/metainfo/*.metainfo.xml
+desktop-file-validate "$scratch/contents/usr/share/applications/org.velmora.Velmora.desktop"
 
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "./$deb" >/dev/null
 echo "Installed: $(dpkg-query -W -f='${Package} ${Version}' velmora)"
