@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <variant>
 
 namespace {
 
@@ -34,12 +35,35 @@ int printSoundOutputs()
 {
     const std::optional<SoundOutputList> outputs = listSoundOutputs(listingLimit);
     if (!outputs) {
-        std::fputs("velmora: no sound server answered.\n", stderr);
+        std::fprintf(stderr, "velmora: %s\n", texts::noSoundServer().toLocal8Bit().constData());
         return 1;
     }
     for (const SoundOutput &output : *outputs)
         std::printf("%s\t%s\n", output.name.toLocal8Bit().constData(), output.description.toLocal8Bit().constData());
     return 0;
+}
+
+// What is asked for on a terminal alone: no display, and no sound server
+// but for the outputs.
+int answerWithoutWindow(const std::variant<CommandLine, UsageError> &commandLine)
+{
+    if (const auto *error = std::get_if<UsageError>(&commandLine)) {
+        std::fputs(refusalLine(*error).toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+    switch (std::get<CommandLine>(commandLine).task) {
+    case CommandLine::Task::printHelp:
+        std::fputs(helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Task::printVersion:
+        std::puts("velmora " VELMORA_VERSION);
+        return 0;
+    case CommandLine::Task::listOutputs:
+        return printSoundOutputs();
+    case CommandLine::Task::showWindow:
+        break;
+    }
+    Q_UNREACHABLE();
 }
 
 // An output the server does not list is refused before any window opens.
@@ -52,8 +76,7 @@ bool refusesOutput(const QString &name)
     const std::optional<SoundOutputList> outputs = listSoundOutputs(listingLimit);
     if (!outputs || hasOutputNamed(*outputs, name))
         return false;
-    std::fprintf(stderr, "velmora: no sound output is named \"%s\" (velmora --list-outputs shows them).\n",
-                 name.toLocal8Bit().constData());
+    std::fputs(refusalLine(texts::unknownOutput(name)).toLocal8Bit().constData(), stderr);
     return true;
 }
 
@@ -61,11 +84,16 @@ bool refusesOutput(const QString &name)
 
 int main(int argc, char *argv[])
 {
-    if (asksForOutputList(argc, argv)) {
-        const QCoreApplication app(argc, argv);
-        readCommandLine(app);
-        return printSoundOutputs();
+    // Read before any application object is made: one for the window
+    // connects to the display, and the terminal's answers need none.
+    const std::variant<CommandLine, UsageError> read = readCommandLine(argc, argv);
+    const auto *wanted = std::get_if<CommandLine>(&read);
+    if (!wanted || wanted->task != CommandLine::Task::showWindow) {
+        QCoreApplication app(argc, argv);
+        installTranslations(app);
+        return answerWithoutWindow(read);
     }
+    const CommandLine &commandLine = *wanted;
     // One heap for every thread, before there is a second one. Each worker
     // would otherwise get a heap of its own, and what GStreamer frees on the
     // media worker after loading its plugins stays resident there, of no use
@@ -78,7 +106,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     // Before the first text is asked for: a box may be the first thing shown.
     installTranslations(app);
-    const CommandLine commandLine = readCommandLine(app);
     if (commandLine.output && refusesOutput(*commandLine.output))
         return 2;
     MessageBoxes messages(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));

@@ -134,4 +134,67 @@ inline QString muteOffWhileDucking()
     return QCoreApplication::translate("texts", "Пока другие звуки приглушаются во время сигнала, паузы не заглушаются");
 }
 
+// The command line's help and refusals, on a terminal. Option names are
+// never translated.
+inline QString commandUsage(const QString &nameWord)
+{
+    return QCoreApplication::translate("texts", "Использование: velmora [--run] [--output %1]\n"
+                                                "               velmora --list-outputs | --help | --version")
+        .arg(nameWord);
+}
+inline QString commandSummary()
+{
+    return QCoreApplication::translate("texts", "Проигрывает по кругу шесть звуковых файлов с паузами между ними.");
+}
+// What stands for an output's name in the usage.
+inline QString outputNameWord() { return QCoreApplication::translate("texts", "ИМЯ"); }
+inline QString runOptionHelp()
+{
+    return QCoreApplication::translate("texts", "начинает работу после загрузки настроек, как кнопка «%1»")
+        .arg(start());
+}
+inline QString outputOptionHelp()
+{
+    return QCoreApplication::translate("texts", "сигналы звучат на выходе с этим именем, только в этот запуск\n"
+                                                "(имена показывает --list-outputs)");
+}
+inline QString listOutputsOptionHelp()
+{
+    return QCoreApplication::translate("texts", "выводит выходы звукового сервера, по одному в строке:\n"
+                                                "имя, табуляция, описание");
+}
+inline QString helpOptionHelp() { return QCoreApplication::translate("texts", "выводит эту справку"); }
+inline QString versionOptionHelp() { return QCoreApplication::translate("texts", "выводит название и версию программы"); }
+// A fault in the arguments, told in one line that points at the help.
+inline QString refusal(const QString &fault)
+{
+    return QCoreApplication::translate("texts", "%1; список параметров: velmora --help.").arg(fault);
+}
+inline QString unknownOption(const QString &option)
+{
+    return QCoreApplication::translate("texts", "неизвестный параметр «%1»").arg(option);
+}
+inline QString outputNameMissing(const QString &option)
+{
+    return QCoreApplication::translate("texts", "после «%1» нужно имя выхода").arg(option);
+}
+inline QString repeatedOption(const QString &option)
+{
+    return QCoreApplication::translate("texts", "«%1» указан больше одного раза").arg(option);
+}
+inline QString strayArgument(const QString &argument)
+{
+    return QCoreApplication::translate("texts", "лишний аргумент «%1»").arg(argument);
+}
+inline QString conflictingOptions(const QString &option, const QString &other)
+{
+    return QCoreApplication::translate("texts", "«%1» не сочетается с «%2»").arg(option, other);
+}
+inline QString unknownOutput(const QString &name)
+{
+    return QCoreApplication::translate("texts", "нет звукового выхода с именем \"%1\" (их показывает velmora --list-outputs)")
+        .arg(name);
+}
+inline QString noSoundServer() { return QCoreApplication::translate("texts", "не ответил ни один звуковой сервер."); }
+
 } // namespace texts

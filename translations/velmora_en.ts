@@ -245,5 +245,75 @@ How about reading the manual now?</translation>
         <source>2026, GPL 3 или новее</source>
         <translation>2026, GPL 3 or later licence</translation>
     </message>
+    <message>
+        <source>Использование: velmora [--run] [--output %1]
+               velmora --list-outputs | --help | --version</source>
+        <translation>Usage: velmora [--run] [--output %1]
+       velmora --list-outputs | --help | --version</translation>
+    </message>
+    <message>
+        <source>Проигрывает по кругу шесть звуковых файлов с паузами между ними.</source>
+        <translation>Plays a ring of six sound files with pauses between them.</translation>
+    </message>
+    <message>
+        <source>ИМЯ</source>
+        <translation>NAME</translation>
+    </message>
+    <message>
+        <source>начинает работу после загрузки настроек, как кнопка «%1»</source>
+        <translation>starts the ring once the set-up is loaded, as &quot;%1&quot; does</translation>
+    </message>
+    <message>
+        <source>сигналы звучат на выходе с этим именем, только в этот запуск
+(имена показывает --list-outputs)</source>
+        <translation>plays the bells on that output, for this start only
+(--list-outputs shows the names)</translation>
+    </message>
+    <message>
+        <source>выводит выходы звукового сервера, по одному в строке:
+имя, табуляция, описание</source>
+        <translation>prints the sound server&apos;s outputs, one a line: its name,
+a tab, its description</translation>
+    </message>
+    <message>
+        <source>выводит эту справку</source>
+        <translation>prints this help</translation>
+    </message>
+    <message>
+        <source>выводит название и версию программы</source>
+        <translation>prints the program&apos;s name and version</translation>
+    </message>
+    <message>
+        <source>%1; список параметров: velmora --help.</source>
+        <translation>%1; velmora --help lists the options.</translation>
+    </message>
+    <message>
+        <source>неизвестный параметр «%1»</source>
+        <translation>unknown option &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>после «%1» нужно имя выхода</source>
+        <translation>&apos;%1&apos; needs the name of an output</translation>
+    </message>
+    <message>
+        <source>«%1» указан больше одного раза</source>
+        <translation>&apos;%1&apos; is given more than once</translation>
+    </message>
+    <message>
+        <source>лишний аргумент «%1»</source>
+        <translation>unexpected argument &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>«%1» не сочетается с «%2»</source>
+        <translation>&apos;%1&apos; cannot be combined with &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>нет звукового выхода с именем &quot;%1&quot; (их показывает velmora --list-outputs)</source>
+        <translation>no sound output is named &quot;%1&quot; (velmora --list-outputs shows them)</translation>
+    </message>
+    <message>
+        <source>не ответил ни один звуковой сервер.</source>
+        <translation>no sound server answered.</translation>
+    </message>
 </context>
 </TS>
