@@ -52,6 +52,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The programs measured meet nothing of the desktop of whoever runs this.
+. scripts/daemons.sh
+off_the_desktop
 # Taken apart from the eval, so that a display that does not start ends the run.
 display=$(bash scripts/virtual-display.sh start "$scratch/display" 1280x1024)
 eval "$display"

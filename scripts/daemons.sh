@@ -1,10 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Sourced by the scripts that start private servers (sound-server.sh,
-# virtual-display.sh): starting a daemon in a folder of its own, telling
-# whether it still runs, and stopping what was started there, nothing else.
-# Every function takes the folder as its first argument and reads no
-# variable of the script that sources it.
+# virtual-display.sh) or programs on them (bench/run.sh, screenshot.sh,
+# tests/e2e/wayland_test.sh): keeping them off the caller's desktop,
+# starting a daemon in a folder of its own, telling whether it still runs,
+# and stopping what was started there, nothing else. Every daemon_ function
+# takes the folder as its first argument; none reads a variable of the
+# script that sources it.
 #
 # Every daemon runs with XDG_RUNTIME_DIR set to the folder and its pid in
 # FOLDER/NAME.pid; a pid counts as ours only while that process still has
@@ -50,15 +52,33 @@ daemon_folder() {
     chmod 700 "$1"
 }
 
+# off_the_desktop: this shell and all it starts from then on meet nothing of
+# the caller's desktop, as in CI: no display, session manager or
+# accessibility bus, and a session bus address that names no bus (unset,
+# libdbus and GDBus look for the desktop's bus in XDG_RUNTIME_DIR, then
+# autolaunch one through the display, with dbus-x11, that all on that
+# display share). On a shared bus daemons clash: of two PulseAudio daemons
+# the second cannot claim org.PulseAudio1, and fails. What needs a bus is
+# handed one of its own.
+off_the_desktop() {
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
+    unset DISPLAY WAYLAND_DISPLAY SESSION_MANAGER AT_SPI_BUS_ADDRESS
+}
+
 # daemon_launch FOLDER NAME COMMAND...: starts a daemon in its own session,
-# its state and its log (FOLDER/NAME.log) kept in the folder, so it never
-# meets a desktop's own server or its state.
+# its state and its log (FOLDER/NAME.log) kept in the folder and off the
+# desktop, so it never meets a desktop's own server, its state or its
+# buses. A daemon that needs a session bus is handed one of its own:
+# COMMAND is then env DBUS_SESSION_BUS_ADDRESS=... DAEMON.
 daemon_launch() {
     local dir=$1 name=$2
     shift 2
-    XDG_RUNTIME_DIR=$dir HOME=$dir XDG_CONFIG_HOME=$dir/config XDG_STATE_HOME=$dir/state \
-    PULSE_RUNTIME_PATH=$dir PULSE_STATE_PATH=$dir/state PULSE_SERVER='' \
-        setsid "$@" </dev/null >>"$dir/$name.log" 2>&1 &
+    (
+        off_the_desktop
+        exec env XDG_RUNTIME_DIR="$dir" HOME="$dir" XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state" \
+            PULSE_RUNTIME_PATH="$dir" PULSE_STATE_PATH="$dir/state" PULSE_SERVER='' \
+            setsid "$@" </dev/null >>"$dir/$name.log" 2>&1
+    ) &
     local pid=$!
     echo "$pid" >"$dir/$name.pid"
     # Until the child has executed the daemon it shows this shell's own

@@ -28,6 +28,9 @@ packages=(
     libsm-dev libice-dev
     gstreamer1.0-tools
     dbus-daemon dbus-session-bus-common
+    # Tests only: D-Bus's autolaunch through the X display, as desktops have
+    # it, from which the tests' own servers are kept.
+    dbus-x11
     # Tests only: the desktop's accessibility bus, and the Python client that
     # reads the window over it as a screen reader does.
     at-spi2-core python3-pyatspi

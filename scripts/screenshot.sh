@@ -17,6 +17,9 @@ help=resources/2.htm
 work=$(mktemp -d)
 trap 'kill "${app:-}" 2>/dev/null || true; bash scripts/virtual-display.sh stop "$work/display"; rm -rf "$work"' EXIT
 
+# The program meets nothing of the desktop of whoever runs this.
+. scripts/daemons.sh
+off_the_desktop
 build/velmora_make_demo "$work/demo" "$help"
 display=$(bash scripts/virtual-display.sh start "$work/display" 800x500)
 eval "$display"

@@ -103,11 +103,12 @@ start_pipewire() {
         daemons_stop "$dir" "${all_daemons[@]}"
         rm -f "$dir/native" "$dir/pipewire-0" "$dir/bus"
         daemon_launch "$dir" dbus dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/bus"
-        # WirePlumber finds its session bus here.
-        export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/bus
-        daemon_launch "$dir" pipewire pipewire
-        daemon_launch "$dir" wireplumber wireplumber
-        daemon_launch "$dir" pipewire-pulse pipewire-pulse
+        # The stack's own session bus: pipewire-pulse claims
+        # org.pulseaudio.Server on it, and WirePlumber the cards it takes.
+        local bus=DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/bus
+        daemon_launch "$dir" pipewire env "$bus" pipewire
+        daemon_launch "$dir" wireplumber env "$bus" wireplumber
+        daemon_launch "$dir" pipewire-pulse env "$bus" pipewire-pulse
     fi
     await_server "$dir" "PulseAudio (on PipeWire " dbus pipewire wireplumber pipewire-pulse ||
         { daemons_stop "$dir" "${all_daemons[@]}"; return 1; }

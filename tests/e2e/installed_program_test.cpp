@@ -31,6 +31,7 @@ TEST(InstalledProgram, StartsInTheUsersStartDirectoryShowsItsWindowAndClosesClea
     ChildProcess program({.arguments = {launcher},
                           .workingDirectory = QFile::encodeName(home.path()).toStdString(),
                           .environment = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb",
+                                          "DBUS_SESSION_BUS_ADDRESS=disabled:",
                                           "HOME=" + QFile::encodeName(home.path()).toStdString(),
                                           "XDG_DATA_HOME=relative/is/ignored"},
                           .outputFile = log});

@@ -39,6 +39,10 @@ wait_for() {
     return 1
 }
 
+# Neither weston nor the program meets anything of the desktop of whoever
+# runs this.
+. scripts/daemons.sh
+off_the_desktop
 eval "$(bash scripts/sound-server.sh start "$scratch/sound")"
 
 runtime=$scratch/runtime
@@ -54,7 +58,7 @@ build/velmora_make_demo "$start" resources/2.htm
 cp "$start/ZT.cfg" "$scratch/prepared.cfg"
 
 # WAYLAND_DEBUG: the requests the program sends are written to its log.
-(cd "$start" && exec env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-velmora \
+(cd "$start" && exec env XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-velmora \
     QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$root/build/velmora" >"$scratch/program.log" 2>&1) &
 program_pid=$!
 wait_for '[ -e "$start/flag.zt" ]' || fail "no marker: the program did not start"
