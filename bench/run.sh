@@ -58,15 +58,15 @@ off_the_desktop
 # Taken apart from the eval, so that a display that does not start ends the run.
 display=$(bash scripts/virtual-display.sh start "$scratch/display" 1280x1024)
 eval "$display"
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$scratch/runtime}
+export XDG_RUNTIME_DIR=$scratch/runtime
 # shellcheck disable=SC2174 # only a folder of this run's own is made
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
-# A sound server of this run's own unless one is reachable already; in its
-# own folder, so that stopping it never stops one that others use.
-if ! pactl info >/dev/null 2>&1; then
-    eval "$(bash scripts/sound-server.sh start "$scratch/sound" pulseaudio)"
-fi
+# A sound server of this run's own, in its own folder, even where the
+# desktop's answers: the soak plays hundreds of bells and sets the output's
+# level, which are not for the speakers of whoever runs this.
+unset PIPEWIRE_RUNTIME_DIR
+eval "$(bash scripts/sound-server.sh start "$scratch/sound" pulseaudio)"
 
 cpu_busy() { awk '/^cpu /{print $2+$3+$4+$7+$8, $2+$3+$4+$5+$6+$7+$8}' /proc/stat; }
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
