@@ -129,7 +129,7 @@ inline QString putIntoSlot(int slot) { return QCoreApplication::translate("texts
 
 // The window's own menu: where the bells are heard.
 inline QString soundMenu() { return QCoreApplication::translate("texts", "Звук сигналов"); }
-inline QString outputMenu() { return QCoreApplication::translate("texts", "&Выход"); }
+inline QString outputMenu() { return QCoreApplication::translate("texts", "&Куда звучат сигналы"); }
 inline QString desktopDefaultOutput() { return QCoreApplication::translate("texts", "Как на рабочем столе"); }
 inline QString outputNotThere(const QString &name)
 {

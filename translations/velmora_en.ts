@@ -242,7 +242,7 @@ How about reading the manual now?</translation>
         <translation>Bell sound</translation>
     </message>
     <message>
-        <source>&amp;Выход</source>
+        <source>&amp;Куда звучат сигналы</source>
         <translation>&amp;Output</translation>
     </message>
     <message>

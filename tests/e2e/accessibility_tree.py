@@ -221,7 +221,7 @@ if about is not None and until(lambda: not about.getState().contains(pyatspi.STA
 # program's tree does not hold: a screen reader meets it as it shows.
 start = find(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Старт", "start button")
 files = find(app, lambda n: n.getRole() == pyatspi.ROLE_LIST and n.name == "Звуковые файлы", "file list")
-for control, keys, expected in ((start, ["Down", "Right"], ["Звук сигналов", "Выход"]),
+for control, keys, expected in ((start, ["Down", "Right"], ["Звук сигналов", "Куда звучат сигналы"]),
                                 (files, [], ["Поместить в ячейку"])):
     if control is None:
         continue
