@@ -111,6 +111,12 @@ inline QString countdownProgress() { return QCoreApplication::translate("texts",
 inline QString pauseCountdown() { return QCoreApplication::translate("texts", "Отсчёт паузы"); }
 inline QString runStatus() { return QCoreApplication::translate("texts", "Состояние и отсчёт до старта"); }
 inline QString banner() { return QCoreApplication::translate("texts", "Справка"); }
+// The panels, each a group of the controls on it.
+inline QString statusPanel() { return QCoreApplication::translate("texts", "Состояние и задержка старта"); }
+inline QString gaugePanel() { return QCoreApplication::translate("texts", "Индикаторы"); }
+inline QString optionsPanel() { return QCoreApplication::translate("texts", "Параметры"); }
+inline QString aboutPanel() { return QCoreApplication::translate("texts", "О программе"); }
+inline QString aboutLinksPanel() { return QCoreApplication::translate("texts", "Адреса"); }
 // The banner picture's words. The build draws them in the program's own
 // language; the window draws them afresh only in another.
 inline constexpr char bannerWordSource[] = QT_TRANSLATE_NOOP("texts", "СПРАВОЧНИК");
@@ -118,11 +124,12 @@ inline QString bannerWord() { return QCoreApplication::translate("texts", banner
 inline constexpr char bannerSubtitleSource[] = QT_TRANSLATE_NOOP("texts", "2 в 1");
 inline QString bannerSubtitle() { return QCoreApplication::translate("texts", bannerSubtitleSource); }
 // The file list's menu: a file reaches a slot without dragging.
+inline QString putIntoSlotMenu() { return QCoreApplication::translate("texts", "Поместить в ячейку"); }
 inline QString putIntoSlot(int slot) { return QCoreApplication::translate("texts", "Поместить в ячейку &%1").arg(slot); }
 
 // The window's own menu: where the bells are heard.
 inline QString soundMenu() { return QCoreApplication::translate("texts", "Звук сигналов"); }
-inline QString outputMenu() { return QCoreApplication::translate("texts", "&Выход"); }
+inline QString outputMenu() { return QCoreApplication::translate("texts", "&Куда звучат сигналы"); }
 inline QString desktopDefaultOutput() { return QCoreApplication::translate("texts", "Как на рабочем столе"); }
 inline QString outputNotThere(const QString &name)
 {

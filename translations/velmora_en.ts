@@ -206,6 +206,30 @@ How about reading the manual now?</translation>
         <translation>Help</translation>
     </message>
     <message>
+        <source>Состояние и задержка старта</source>
+        <translation>Status and start delay</translation>
+    </message>
+    <message>
+        <source>Индикаторы</source>
+        <translation>Gauges</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Адреса</source>
+        <translation>Addresses</translation>
+    </message>
+    <message>
+        <source>Поместить в ячейку</source>
+        <translation>Put into a slot</translation>
+    </message>
+    <message>
         <source>Поместить в ячейку &amp;%1</source>
         <translation>Put into slot &amp;%1</translation>
     </message>
@@ -214,7 +238,7 @@ How about reading the manual now?</translation>
         <translation>Bell sound</translation>
     </message>
     <message>
-        <source>&amp;Выход</source>
+        <source>&amp;Куда звучат сигналы</source>
         <translation>&amp;Output</translation>
     </message>
     <message>

@@ -7,8 +7,10 @@
 
 #include "resources/texts.h"
 #include "ui/gauge.h"
+#include "ui/panel.h"
 #include "ui/spin_field.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -30,7 +32,12 @@ void nameSpinField(SpinField *field, const QString &name)
 
 void MainWindow::nameControlsForScreenReaders()
 {
+    // A combo box is read by its current entry ("/"), and its name is left
+    // to a label beside it, which the drive box has none of: the name goes
+    // into its description as well, and to the list it drops down.
     driveBox->setAccessibleName(texts::driveBox());
+    driveBox->setAccessibleDescription(texts::driveBox());
+    driveBox->view()->setAccessibleName(texts::driveBox());
     folderList->setAccessibleName(texts::folderList());
     fileList->setAccessibleName(texts::fileList());
     for (int i = 0; i < slotCount; ++i) {
@@ -45,6 +52,13 @@ void MainWindow::nameControlsForScreenReaders()
     pauseCountdownLabel->setAccessibleDescription(texts::pauseCountdown());
     runStatusLabel->setAccessibleDescription(texts::runStatus());
     banner->setAccessibleName(texts::banner());
+    statusPanel->setAccessibleName(texts::statusPanel());
+    pauseCountdownPanel->setAccessibleName(texts::pauseCountdown());
+    gaugePanel->setAccessibleName(texts::gaugePanel());
+    optionsPanel->setAccessibleName(texts::optionsPanel());
+    bannerPanel->setAccessibleName(texts::banner());
+    aboutPanel->setAccessibleName(texts::aboutPanel());
+    aboutLinksPanel->setAccessibleName(texts::aboutLinksPanel());
     // The labels beside the boxes change with them, and one of them denies
     // its option: the boxes are named by what a tick in them means, and
     // their state says whether it holds.

@@ -55,6 +55,7 @@ void FileListActions::showMenu(const QPoint &globalPos)
     // a left press does.
     const bool fileChosen = !m_callbacks.fileName().isEmpty();
     QMenu menu(m_list);
+    menu.setAccessibleName(texts::putIntoSlotMenu());
     for (int slot = 1; slot <= m_slotCount; ++slot) {
         QAction *put = menu.addAction(texts::putIntoSlot(slot));
         put->setEnabled(fileChosen);

@@ -3,6 +3,7 @@
 
 #include "platform/handler_edge.h"
 #include "resources/texts.h"
+#include "ui/accessible_interfaces.h"
 #include "ui/anchor_layout.h"
 #include "ui/design_font.h"
 #include "ui/file_browser.h"
@@ -144,6 +145,7 @@ void setLabelText(QLabel *label, const QString &text)
 MainWindow::MainWindow(Messages &messages, DesktopOpener &desktop, RingSetup &setup, Run &run, QWidget *parent)
     : QWidget(parent), m_messages(messages), m_desktop(desktop), m_setup(setup), m_run(run)
 {
+    useAccessibleInterfaces();
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(texts::windowCaption());
     setWindowIcon(QPixmap(QStringLiteral(":/pictures/icon.png")));

@@ -6,6 +6,7 @@
 // A panel of the window: a coloured surface with either a double bevel
 // (a lowered outer ring around a raised inner one) or a single dark border.
 class Panel : public QWidget {
+    Q_OBJECT
 public:
     enum class Border { None, Bevelled, Single };
 

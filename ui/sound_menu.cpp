@@ -29,6 +29,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent *event)
     menu.setAccessibleName(texts::soundMenu());
     QMenu *outputs = menu.addMenu(texts::outputMenu());
     outputs->setObjectName(QStringLiteral("outputMenu"));
+    // Open, it is a window of its own, read by its name: its entry's text
+    // without the accelerator's mark.
+    outputs->setAccessibleName(outputs->menuAction()->iconText());
     auto *group = new QActionGroup(outputs);
     const QString chosen = m_setup.output();
     const auto addOutput = [&](const QString &text, const QString &name) {

@@ -27,7 +27,7 @@ const std::string mainTitle = "  Velmora v2.1";
 // pause and level, the adjuster, the start delay and the two option boxes.
 constexpr int tabStops = 7 + 6 * 3 + 4;
 
-TEST(Accessibility, EveryControlTheKeyboardReachesIsNamedAndTheCountdownIsHeardAsItChanges)
+TEST(Accessibility, EveryObjectOnScreenIsNamedAndTheCountdownIsHeardAsItChanges)
 {
     VirtualDisplay display;
     PrivateBus sessionBus;
