@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/message_boxes.h"
 
+#include "resources/texts.h"
+
+#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyle>
@@ -33,11 +37,25 @@ void fitTitle(QMessageBox &box)
                   grid->columnCount());
 }
 
-void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+// Qt's box gives assistive technology its icon, the one label that shows a
+// picture, and its row of buttons without a name: a screen reader would
+// read them as a bare picture and a bare panel.
+void nameForScreenReaders(QMessageBox &box, const QString &iconMeaning)
+{
+    for (QLabel *label : box.findChildren<QLabel *>()) {
+        if (!label->pixmap().isNull())
+            label->setAccessibleName(iconMeaning);
+    }
+    box.findChild<QDialogButtonBox *>()->setAccessibleName(texts::boxButtons());
+}
+
+void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &iconMeaning, const QString &title,
+             const QString &text)
 {
     QMessageBox box(icon, title, displayed(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     fitTitle(box);
+    nameForScreenReaders(box, iconMeaning);
     box.exec();
 }
 
@@ -45,10 +63,10 @@ void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &title, cons
 
 void MessageBoxes::showMessage(const QString &text)
 {
-    showBox(m_parent, QMessageBox::NoIcon, m_title, text);
+    showBox(m_parent, QMessageBox::NoIcon, {}, m_title, text);
 }
 
 void MessageBoxes::showError(const QString &text)
 {
-    showBox(m_parent, QMessageBox::Critical, m_title, errorBoxText(text));
+    showBox(m_parent, QMessageBox::Critical, texts::errorIcon(), m_title, errorBoxText(text));
 }

@@ -111,6 +111,9 @@ inline QString countdownProgress() { return QCoreApplication::translate("texts",
 inline QString pauseCountdown() { return QCoreApplication::translate("texts", "Отсчёт паузы"); }
 inline QString runStatus() { return QCoreApplication::translate("texts", "Состояние и отсчёт до старта"); }
 inline QString banner() { return QCoreApplication::translate("texts", "Справка"); }
+// The message boxes: the error box's icon, and the row of buttons of each.
+inline QString errorIcon() { return QCoreApplication::translate("texts", "Ошибка"); }
+inline QString boxButtons() { return QCoreApplication::translate("texts", "Кнопки"); }
 // The panels, each a group of the controls on it.
 inline QString statusPanel() { return QCoreApplication::translate("texts", "Состояние и задержка старта"); }
 inline QString gaugePanel() { return QCoreApplication::translate("texts", "Индикаторы"); }

@@ -339,5 +339,13 @@ a tab, its description</translation>
         <source>не ответил ни один звуковой сервер.</source>
         <translation>no sound server answered.</translation>
     </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Кнопки</source>
+        <translation>Buttons</translation>
+    </message>
 </context>
 </TS>

@@ -47,6 +47,12 @@ TEST(Accessibility, EveryObjectOnScreenIsNamedAndTheCountdownIsHeardAsItChanges)
         settings += QFile::encodeName(file) + (slot == 1 ? "\r\n1\r\n4\r\n" : "\r\n0\r\n4\r\n");
     }
     writeFile(QDir(startDir.path()).filePath("ZT.cfg"), settings);
+    // First and second in the file list: played, one is no sound, which an
+    // error box says, and the other gone, which an information box says.
+    const QString noSound = QDir(startDir.path()).filePath("a-no-sound.wav");
+    const QString gone = QDir(startDir.path()).filePath("b-gone.wav");
+    writeFile(noSound, "no sound");
+    writeFile(gone, {});
 
     std::vector<std::string> environment = desktop;
     environment.insert(environment.end(), {"QT_QPA_PLATFORM=xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
@@ -56,6 +62,8 @@ TEST(Accessibility, EveryObjectOnScreenIsNamedAndTheCountdownIsHeardAsItChanges)
                           .outputFile = QFile::encodeName(logs.filePath("velmora.log")).toStdString()});
     const auto window = display.waitForWindow(program.pid(), mainTitle);
     ASSERT_TRUE(window) << "the window never showed";
+    // The list is filled before the window shows.
+    ASSERT_TRUE(QFile::remove(gone));
 
     const std::string scriptLog = QFile::encodeName(logs.filePath("script.log")).toStdString();
     const std::optional<int> status = runCommand(

@@ -13,7 +13,9 @@ panel that the banner shows under the pointer, and with each menu open
 (the window's, its output menu and the file list's). Then presses "Старт" through AT-SPI, checks the
 names again while the run goes on, and checks that the countdown's gauge
 and label report their changing values, as values read and as events
-sent; then presses "Стоп". Exits non-zero, saying why, on any failure.
+sent; then presses "Стоп". Last, shows the error box and the information
+box and checks that each is an alert named by its title, with a name on
+every object. Exits non-zero, saying why, on any failure.
 """
 import subprocess
 import sys
@@ -282,4 +284,31 @@ if len(heard["value"]) < 2:
     fail("the gauge sent no value changes")
 if len(heard["name"]) < 2:
     fail("the countdown label sent no name changes")
+
+# The boxes, each shown by "Play", with the keyboard: on the file list's
+# first file, which is no sound, the error box; on its second, gone since
+# the window opened, the information box that says so. A box is a window
+# of the program's own: a screen reader meets it as an alert named by its
+# title.
+play = find(app, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == "Play", "play button")
+for keys, what in ((["Home"], "the error box"), (["Home", "Down"], "the information box")):
+    if play is None:
+        break
+    tab_to(files)
+    key(*keys)
+    tab_to(play)
+    key("space")
+    box = until(lambda: next((w for w in app if w is not None and w.getRole() != pyatspi.ROLE_FRAME), None))
+    if box is None:
+        fail(what + " never showed")
+        continue
+    print("box:", describe(box), flush=True)
+    if box.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) or box.name != "velmora":
+        fail("%s reads as %s, not as an alert named by its title" % (what, describe(box)))
+    all_named([box], "with " + what)
+    ok = find(box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON, "button on " + what)
+    if ok is not None:
+        ok.queryAction().doAction(0)
+    if until(lambda: not any(w is not None and w.getRole() != pyatspi.ROLE_FRAME for w in app), 10) is None:
+        fail(what + " did not close")
 sys.exit(1 if failures else 0)
