@@ -89,7 +89,7 @@ run() {
 }
 run startup "$bin/bench_startup" "$startup_runs" "$build/velmora" "$bin/bench_controls_window"
 run cpu "$bin/bench_cpu" "$cpu_seconds" "$build/velmora" "$bin/bench_session" "$bin/bench_bare_window"
-server_name() { pactl info 2>/dev/null | sed -n 's/^Server Name: //p'; }
+server_name() { LANGUAGE= LC_ALL=C pactl info 2>/dev/null | sed -n 's/^Server Name: //p'; }
 case "$(server_name)" in
     *PipeWire*) server=PipeWire ;;
     *) server=PulseAudio ;;

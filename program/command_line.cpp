@@ -99,6 +99,8 @@ QString describe(const UsageError &error)
         return texts::strayArgument(error.argument);
     case UsageError::Kind::conflictingOptions:
         return texts::conflictingOptions(error.argument, error.other);
+    case UsageError::Kind::unknownOutput:
+        return texts::unknownOutput(error.argument);
     }
     Q_UNREACHABLE();
 }
@@ -138,10 +140,5 @@ QString helpText()
 
 QString refusalLine(const UsageError &error)
 {
-    return refusalLine(describe(error));
-}
-
-QString refusalLine(const QString &fault)
-{
-    return QStringLiteral("velmora: ") + texts::refusal(fault) + u'\n';
+    return QStringLiteral("velmora: ") + texts::refusal(describe(error)) + u'\n';
 }

@@ -31,6 +31,9 @@ struct UsageError {
         repeatedOption,
         strayArgument,
         conflictingOptions,
+        // Found once the arguments are read: an output the sound server
+        // does not list.
+        unknownOutput,
     };
     Kind kind;
     QString argument = {};
@@ -49,7 +52,5 @@ std::variant<CommandLine, UsageError> readCommandLine(int argc, const char *cons
 // The help --help prints: the usage, what the program does, its options.
 QString helpText();
 
-// The one line a usage error prints on standard error, pointing at --help;
-// also for a fault found later, such as an output the server does not list.
+// The one line a usage error prints on standard error, pointing at --help.
 QString refusalLine(const UsageError &error);
-QString refusalLine(const QString &fault);

@@ -66,27 +66,32 @@ int answerWithoutWindow(const std::variant<CommandLine, UsageError> &commandLine
     Q_UNREACHABLE();
 }
 
-// An output the server does not list is refused before any window opens.
-// With no server answering, none can be checked: the bells then play on the
-// desktop's default until it is there.
-bool refusesOutput(const QString &name)
+// An output the server does not list is refused as the arguments' mistake,
+// before any display is asked for. With no server answering, none can be
+// checked: the bells then play on the desktop's default until it is there.
+bool serverListsNo(const QString &output)
 {
-    if (name.isEmpty())
+    if (output.isEmpty())
         return false;
     const std::optional<SoundOutputList> outputs = listSoundOutputs(listingLimit);
-    if (!outputs || hasOutputNamed(*outputs, name))
-        return false;
-    std::fputs(refusalLine(texts::unknownOutput(name)).toLocal8Bit().constData(), stderr);
-    return true;
+    return outputs && !hasOutputNamed(*outputs, output);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // One heap for every thread, before there is a second one (the output's
+    // check below starts the sound server's). Each worker would otherwise get
+    // a heap of its own, and what GStreamer frees on the media worker after
+    // loading its plugins stays resident there, of no use to the window;
+    // small blocks still come from each thread's own cache.
+    mallopt(M_ARENA_MAX, 1);
     // Read before any application object is made: one for the window
     // connects to the display, and the terminal's answers need none.
-    const std::variant<CommandLine, UsageError> read = readCommandLine(argc, argv);
+    std::variant<CommandLine, UsageError> read = readCommandLine(argc, argv);
+    if (const auto *asked = std::get_if<CommandLine>(&read); asked && asked->output && serverListsNo(*asked->output))
+        read = UsageError{.kind = UsageError::Kind::unknownOutput, .argument = *asked->output};
     const auto *wanted = std::get_if<CommandLine>(&read);
     if (!wanted || wanted->task != CommandLine::Task::showWindow) {
         QCoreApplication app(argc, argv);
@@ -94,11 +99,6 @@ int main(int argc, char *argv[])
         return answerWithoutWindow(read);
     }
     const CommandLine &commandLine = *wanted;
-    // One heap for every thread, before there is a second one. Each worker
-    // would otherwise get a heap of its own, and what GStreamer frees on the
-    // media worker after loading its plugins stays resident there, of no use
-    // to the window; small blocks still come from each thread's own cache.
-    mallopt(M_ARENA_MAX, 1);
     repaintWithoutRoundTrips();
     QApplication app(argc, argv);
     // A Wayland compositor finds the window's menu entry, and with it the
@@ -106,8 +106,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     // Before the first text is asked for: a box may be the first thing shown.
     installTranslations(app);
-    if (commandLine.output && refusesOutput(*commandLine.output))
-        return 2;
     MessageBoxes messages(applicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName()));
 
     MarkerLock marker;

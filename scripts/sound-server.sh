@@ -23,6 +23,9 @@
 # own. Socket paths must stay short: a folder from mktemp -d serves.
 set -euo pipefail
 . "$(dirname "$0")/daemons.sh"
+# pactl's answers are read below, in the words they have untranslated.
+export LC_ALL=C
+unset LANGUAGE
 
 sink=velmora_null
 # Every daemon either kind starts, the last started first.

@@ -62,7 +62,7 @@ unset PIPEWIRE_RUNTIME_DIR
 lines=$(bash "$scripts/sound-server.sh" start "$folder" "$kind" awake 3>&-) || exit 125
 eval "$lines"
 export VELMORA_SOUND_DIR=$folder
-pactl info | grep '^Server Name: ' || true
+LANGUAGE= LC_ALL=C pactl info | grep '^Server Name: ' || true
 
 status=0
 "$@" 3>&- || status=$?

@@ -3,7 +3,8 @@
 # The private servers the scripts start stay off the desktop of whoever
 # runs the tests. On a stand-in desktop, a session bus of this test's own in
 # DBUS_SESSION_BUS_ADDRESS and an Xvfb in DISPLAY, with dbus-x11 there to
-# autolaunch a bus through that display: two PulseAudio servers, two
+# autolaunch a bus through that display, and a language of its own, which
+# pactl's answers to the scripts are then in: two PulseAudio servers, two
 # PipeWire stacks, each with at-spi started on its bus as a program's
 # request starts it, and two virtual displays, all started side by side,
 # come up; none of them connects to the desktop's bus, autolaunches a bus on
@@ -59,6 +60,7 @@ for _ in $(seq 100); do
 done
 grep -q member=NameLost "$scratch/desktop-bus.log" || fail "dbus-monitor did not start"
 
+export LANGUAGE=ru
 starts=()
 for copy in 1 2; do
     bash "$scripts/sound-server.sh" start "$scratch/pulseaudio$copy" pulseaudio awake >/dev/null &

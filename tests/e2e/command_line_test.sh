@@ -113,17 +113,11 @@ velmora-launch|--autostart off --run|--run
 velmora-launch|--list-outputs --autostart|--autostart
 EOF_CASES
 
-    # Asked of the real server once the program is set to open its window,
-    # on the offscreen platform: for the program itself given as Qt's own
-    # option, which reaches Qt (without a display it would end at once).
+    # Asked of the real server, still with no display: refused as a mistake
+    # in the arguments, before a window is asked for.
     for name in velmora velmora-launch; do
         echo "$name --output no-such-output in $language: refused, naming it"
-        if [ "$name" = velmora ]; then
-            run "$language" PULSE_SERVER="$sound_server" "$bin/velmora" -platform offscreen --output no-such-output
-        else
-            run "$language" PULSE_SERVER="$sound_server" QT_QPA_PLATFORM=offscreen "$bin/velmora-launch" \
-                --output no-such-output
-        fi
+        run "$language" PULSE_SERVER="$sound_server" "$bin/$name" --output no-such-output
         [ "$status" = 2 ] || fail "exits with $status: $(cat "$err")"
         [ "$(wc -l <"$err")" = 1 ] || fail "writes not one line: $(cat "$err")"
         grep -qF '"no-such-output"' "$err" || fail "does not name the output: $(cat "$err")"
