@@ -9,13 +9,7 @@ set -euo pipefail
 lupdate=$1 source=$2
 shift 2
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/support/shell_test.sh"
 
 for ts in "$source"/translations/*.ts; do
     name=$(basename "$ts")

@@ -11,19 +11,11 @@
 set -euo pipefail
 program=$1 configured=$2 version=$3
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/../support/shell_test.sh"
 
 # The launcher beside the program, as installed.
 bin=$scratch/bin
-mkdir -p "$bin"
-cp "$configured" "$bin/velmora-launch"
-chmod +x "$bin/velmora-launch"
+install_launcher "$configured" "$bin"
 ln -s "$program" "$bin/velmora"
 
 runtime=$scratch/runtime

@@ -9,19 +9,11 @@
 set -euo pipefail
 configured=$1
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/../support/shell_test.sh"
 
 bin="$scratch/a \$b \"c\" \\d \`e\`"
-mkdir -p "$bin"
+install_launcher "$configured" "$bin"
 launcher=$bin/velmora-launch
-cp "$configured" "$launcher"
-chmod +x "$launcher"
 started=$scratch/started
 cat >"$bin/velmora" <<EOF
 #!/bin/sh

@@ -10,20 +10,14 @@
 set -euo pipefail
 configured=$1 data_from_bin=$2 source=$3 make_demo=$4
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/../support/shell_test.sh"
 
 bin=$scratch/prefix/bin
 data=$bin/$data_from_bin/velmora
-mkdir -p "$bin" "$data"
-cp "$configured" "$bin/velmora-launch"
+mkdir -p "$data"
+install_launcher "$configured" "$bin"
 printf '#!/bin/sh\n' >"$bin/velmora"
-chmod +x "$bin/velmora-launch" "$bin/velmora"
+chmod +x "$bin/velmora"
 echo 'русская справка' >"$data/2.htm"
 echo 'English help' >"$data/2.en.htm"
 
