@@ -57,7 +57,6 @@ public:
 
     // For the tests that follow a run step by step.
     const RunClock &clock() const { return m_clock; }
-    const QString &currentFile() const { return m_currentFile; }
     // The file last played; only the end of its play clears it.
     const QString &watchedFile() const { return m_watchedFile; }
     ChannelLevels savedLevels() const { return m_saved; }

@@ -21,8 +21,8 @@ namespace runLog {
 // How a play's watch ended.
 enum class PlayEnd {
     End,      // played to its end
-    Stalled,  // never got going within the ten seconds, and was given up
-    Error,    // the media system could not open it
+    Stalled,  // no sound within a second of its file being ready, nor once more after opening it afresh
+    Error,    // the media system could not open it, or broke off its play
     Missing,  // no such file: nothing was opened
     Stopped,  // "Стоп" cut it short
     Replaced, // another file was played over it

@@ -30,8 +30,6 @@ void Panel::paintEvent(QPaintEvent *)
     QPainter p(this);
     const QRect outer = rect().adjusted(0, 0, -1, -1);
     switch (m_border) {
-    case Border::None:
-        break;
     case Border::Bevelled:
         drawBevel(p, outer, QColor(128, 128, 128), Qt::white);
         drawBevel(p, outer.adjusted(1, 1, -1, -1), Qt::white, QColor(128, 128, 128));

@@ -8,7 +8,7 @@
 class Panel : public QWidget {
     Q_OBJECT
 public:
-    enum class Border { None, Bevelled, Single };
+    enum class Border { Bevelled, Single };
 
     Panel(Border border, const QColor &colour, QWidget *parent);
 
