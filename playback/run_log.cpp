@@ -154,6 +154,21 @@ QString outputBack(const QString &output)
     return QStringLiteral("output back name=%1").arg(quoted(output));
 }
 
+QtMsgType level(const QString &line)
+{
+    if (line.startsWith(QStringLiteral("output gone ")))
+        return QtWarningMsg;
+    if (line.startsWith(QStringLiteral("ended "))) {
+        // After the slot, which is a number or none: nothing quoted comes first.
+        const QString how = line.section(u' ', 2, 2);
+        for (PlayEnd failed : {PlayEnd::Stalled, PlayEnd::Error, PlayEnd::Missing}) {
+            if (how == QStringLiteral("how=") + howField(failed))
+                return QtWarningMsg;
+        }
+    }
+    return QtInfoMsg;
+}
+
 QString stamped(const QDateTime &at, const QString &line)
 {
     return at.toString(u"yyyy-MM-dd HH:mm:ss") + u' ' + line;
@@ -161,7 +176,11 @@ QString stamped(const QDateTime &at, const QString &line)
 
 void write(const QString &line)
 {
-    qCInfo(runLogCategory).noquote() << stamped(QDateTime::currentDateTime(), line);
+    const QString written = stamped(QDateTime::currentDateTime(), line);
+    if (level(line) == QtWarningMsg)
+        qCWarning(runLogCategory).noquote() << written;
+    else
+        qCInfo(runLogCategory).noquote() << written;
 }
 
 } // namespace runLog

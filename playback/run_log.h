@@ -51,9 +51,14 @@ QString close();
 QString outputGone(const QString &output);
 QString outputBack(const QString &output);
 
+// The line's weight for whoever reads the journal: a bell that failed to
+// sound (its play stalled, broke or had no file, or its output was gone) is
+// a warning, any other line is information.
+QtMsgType level(const QString &line);
+
 // A line with the local time in front, as it is written.
 QString stamped(const QDateTime &at, const QString &line);
-// Writes the line, stamped with the time now.
+// Writes the line, stamped with the time now, at its level.
 void write(const QString &line);
 
 } // namespace runLog

@@ -5,6 +5,7 @@
 #include "platform/display_connection.h"
 #include "platform/gio_desktop_opener.h"
 #include "platform/handler_edge.h"
+#include "platform/journal_priorities.h"
 #include "platform/message_boxes.h"
 #include "platform/pulse_sound_outputs.h"
 #include "playback/run_log.h"
@@ -87,6 +88,7 @@ int main(int argc, char *argv[])
     // loading its plugins stays resident there, of no use to the window;
     // small blocks still come from each thread's own cache.
     mallopt(M_ARENA_MAX, 1);
+    prefixPrioritiesOnJournal();
     // Read before any application object is made: one for the window
     // connects to the display, and the terminal's answers need none.
     std::variant<CommandLine, UsageError> read = readCommandLine(argc, argv);

@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Where the launcher sends the program's standard error: through systemd-cat
 # into the user's journal when the journal can be reached and no terminal
-# reads it, else where it goes today. Beside the launcher, a stand-in for
-# the program notes its process, its arguments and whether systemd-cat
-# started it, and ends with a status of its own; stand-ins for systemd-cat
-# note each call and either reach a journal or fail as with none.
+# reads it, named to the program as the journal's stream, else where it
+# goes today. Beside the launcher, a stand-in for the program notes its
+# process, whether systemd-cat started it, its arguments and the stream it
+# was told is the journal's, and ends with a status of its own; stand-ins
+# for systemd-cat note each call and either reach a journal (a file here)
+# or fail as with none.
 #
 #   journal_test.sh LAUNCHER
 set -euo pipefail
@@ -19,11 +21,13 @@ launcher=$bin/velmora-launch
 started=$scratch/started
 cat >"$bin/velmora" <<EOF
 #!/bin/sh
-printf '%s\n' "\$\$" "\${VIA_SYSTEMD_CAT:-directly}" "\$*" >'$started'
+printf '%s\n' "\$\$" "\${VIA_SYSTEMD_CAT:-directly}" "\$*" "\${JOURNAL_STREAM:-none}" >'$started'
 exit 7
 EOF
 chmod +x "$bin/velmora"
 export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data"
+unset JOURNAL_STREAM
+journal=$scratch/journal
 
 # A folder with only what the launcher itself calls, and a systemd-cat as
 # given: "journal" runs the command it is handed, "none" fails as the real
@@ -31,7 +35,7 @@ export HOME="$scratch/home" XDG_DATA_HOME="$scratch/data"
 tools_with() {
     local tools=$scratch/tools-$1
     mkdir -p "$tools"
-    for tool in readlink dirname mkdir cp tr true; do
+    for tool in readlink dirname mkdir cp tr true sh stat; do
         ln -sf "$(type -P "$tool")" "$tools/$tool"
     done
     case $1 in
@@ -41,7 +45,7 @@ tools_with() {
 printf '%s\n' "\$*" >>'$scratch/calls'
 [ "\$1" = -t ] && [ "\$2" = velmora ] || exit 2
 shift 2
-VIA_SYSTEMD_CAT=yes exec "\$@"
+VIA_SYSTEMD_CAT=yes exec "\$@" 2>'$journal'
 EOF
             ;;
         none)
@@ -82,15 +86,21 @@ launch() {
 
 echo "With a journal, the program runs under systemd-cat as velmora"
 [ "$(launch "$(tools_with journal)")" = yes ] || fail "started directly"
-[ "$(tail -n 1 "$scratch/calls")" = "-t velmora $bin/velmora --run" ] \
-    || fail "systemd-cat was called as: $(cat "$scratch/calls")"
+case "$(tail -n 1 "$scratch/calls")" in
+    "-t velmora sh -c "*" $bin/velmora --run") ;;
+    *) fail "systemd-cat was called as: $(cat "$scratch/calls")" ;;
+esac
+[ "$(sed -n 4p "$started")" = "$(stat -c %d:%i "$journal")" ] \
+    || fail "the program was told the journal's stream is $(sed -n 4p "$started"), not its standard error"
 
 echo "With systemd-cat but no journal to reach, it runs as before"
 [ "$(launch "$(tools_with none)")" = directly ] || fail "started through systemd-cat"
+[ "$(sed -n 4p "$started")" = none ] || fail "the program was told of a journal's stream"
 [ ! -s "$scratch/stderr" ] || fail "the launcher printed: $(cat "$scratch/stderr")"
 
 echo "Without systemd-cat, it runs as before"
 [ "$(launch "$(tools_with absent)")" = directly ] || fail "started through systemd-cat"
+[ "$(sed -n 4p "$started")" = none ] || fail "the program was told of a journal's stream"
 [ ! -s "$scratch/stderr" ] || fail "the launcher printed: $(cat "$scratch/stderr")"
 
 if command -v script >/dev/null; then

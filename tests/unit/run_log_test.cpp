@@ -34,12 +34,14 @@ QString lastField(const QString &line, const QString &name)
     return line.mid(line.lastIndexOf(' ' + name + '=') + name.size() + 2);
 }
 
-TEST(RunLog, EachEventHasItsFixedWordsAndFields)
+// A bell that failed to sound is a warning, every other line information.
+TEST(RunLog, EachEventHasItsFixedWordsAndFieldsAndItsLevel)
 {
     struct Case {
         const char *name;
         QString line;
         QString expected;
+        QtMsgType level = QtInfoMsg;
     };
     const QString bell = QStringLiteral("/home/shop/bell.wav");
     const Case cases[] = {
@@ -49,10 +51,16 @@ TEST(RunLog, EachEventHasItsFixedWordsAndFields)
         {"a run's play", runLog::play(runLog::SlotPlay{1, 5}, bell), "play slot=1 level=5 file=\"/home/shop/bell.wav\""},
         {"a listen", runLog::play(std::nullopt, bell), "play slot=none level=none file=\"/home/shop/bell.wav\""},
         {"to its end", runLog::ended(1, bell, PlayEnd::End), "ended slot=1 how=end file=\"/home/shop/bell.wav\""},
-        {"stalled", runLog::ended(1, bell, PlayEnd::Stalled), "ended slot=1 how=stalled file=\"/home/shop/bell.wav\""},
+        {"stalled", runLog::ended(1, bell, PlayEnd::Stalled), "ended slot=1 how=stalled file=\"/home/shop/bell.wav\"",
+         QtWarningMsg},
         {"the media system's error", runLog::ended(1, bell, PlayEnd::Error, "Could not \"open\"\nresource."),
-         "ended slot=1 how=error error=\"Could not \\\"open\\\"\\nresource.\" file=\"/home/shop/bell.wav\""},
-        {"missing", runLog::ended(1, bell, PlayEnd::Missing), "ended slot=1 how=missing file=\"/home/shop/bell.wav\""},
+         "ended slot=1 how=error error=\"Could not \\\"open\\\"\\nresource.\" file=\"/home/shop/bell.wav\"", QtWarningMsg},
+        {"missing", runLog::ended(1, bell, PlayEnd::Missing), "ended slot=1 how=missing file=\"/home/shop/bell.wav\"",
+         QtWarningMsg},
+        {"a listen's missing file", runLog::ended(std::nullopt, bell, PlayEnd::Missing),
+         "ended slot=none how=missing file=\"/home/shop/bell.wav\"", QtWarningMsg},
+        {"a file named like a failure", runLog::ended(1, "/srv/ how=stalled", PlayEnd::End),
+         "ended slot=1 how=end file=\"/srv/ how=stalled\""},
         {"stopped", runLog::ended(1, bell, PlayEnd::Stopped), "ended slot=1 how=stopped file=\"/home/shop/bell.wav\""},
         {"replaced", runLog::ended(std::nullopt, bell, PlayEnd::Replaced),
          "ended slot=none how=replaced file=\"/home/shop/bell.wav\""},
@@ -62,10 +70,15 @@ TEST(RunLog, EachEventHasItsFixedWordsAndFields)
         {"the user's own level", runLog::giveBackOwn({40000, 30000, true}), "giveback to=own left=40000 right=30000 muted=yes"},
         {"the user's level past full", runLog::giveBackOwn({98304, 98304, false}),
          "giveback to=own left=98304 right=98304 muted=no"},
+        {"the output gone", runLog::outputGone("usb-speakers"), "output gone name=\"usb-speakers\" using=default",
+         QtWarningMsg},
+        {"the output back", runLog::outputBack("usb-speakers"), "output back name=\"usb-speakers\""},
         {"close", runLog::close(), "close"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(c.line, c.expected) << c.name;
+        EXPECT_EQ(runLog::level(c.line), c.level) << c.name;
+    }
 }
 
 TEST(RunLog, FileNamesAreQuotedOnOneLineAndReadBackAsTheyWere)
