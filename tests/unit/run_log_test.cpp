@@ -63,6 +63,7 @@ TEST(RunLog, EachEventHasItsFixedWordsAndFields)
         {"the user's level past full", runLog::giveBackOwn({98304, 98304, false}),
          "giveback to=own left=98304 right=98304 muted=no"},
         {"close", runLog::close(), "close"},
+        {"an unread settings file kept", runLog::kept("ZT.cfg.unread"), "kept name=\"ZT.cfg.unread\""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.line, c.expected) << c.name;
