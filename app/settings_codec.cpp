@@ -3,17 +3,21 @@
 
 #include "platform/program_text.h"
 
-namespace {
-
-constexpr char lineEnd = '\r';
-constexpr char lineFeed = '\n';
-constexpr char endOfFile = 26;
-
-} // namespace
+std::optional<char> SettingsLineEnd::take(QByteArrayView chunk)
+{
+    for (const char c : chunk) {
+        if (c == carriageReturn)
+            return carriageReturn;
+        if (c == endOfFile || (c == lineFeed && ++m_lineFeeds == settingsLineCount))
+            return lineFeed;
+    }
+    return std::nullopt;
+}
 
 SettingsLines decodeSettings(QByteArrayView bytes)
 {
-    const qsizetype eof = bytes.indexOf(endOfFile);
+    const char lineEnd = SettingsLineEnd().take(bytes).value_or(SettingsLineEnd::atEnd);
+    const qsizetype eof = bytes.indexOf(SettingsLineEnd::endOfFile);
     if (eof >= 0)
         bytes = bytes.first(eof);
 
@@ -27,7 +31,8 @@ SettingsLines decodeSettings(QByteArrayView bytes)
             end = bytes.size();
         line = decodeProgramText(bytes.sliced(pos, end - pos));
         pos = end + 1;
-        if (pos < bytes.size() && bytes[pos] == lineFeed)
+        if (lineEnd == SettingsLineEnd::carriageReturn && pos < bytes.size()
+            && bytes[pos] == SettingsLineEnd::lineFeed)
             ++pos;
     }
     return lines;

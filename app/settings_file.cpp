@@ -74,27 +74,31 @@ std::optional<QByteArray> findIn(const QByteArray &directory)
 // from byte 26 on. Tells whether everything needed is in.
 class SettingsBytes {
 public:
+    explicit SettingsBytes(char lineEnd) : m_lineEnd(lineEnd) {}
+
     bool take(QByteArrayView chunk)
     {
         while (!chunk.isEmpty()) {
             // An LF right after a CR belongs to the line end, not to the
             // next line's length.
-            if (m_lineJustEnded && chunk.front() == lineFeed) {
-                m_bytes.append(lineFeed);
+            if (m_lineJustEnded && m_lineEnd == SettingsLineEnd::carriageReturn
+                && chunk.front() == SettingsLineEnd::lineFeed) {
+                m_bytes.append(SettingsLineEnd::lineFeed);
                 chunk = chunk.sliced(1);
             }
             m_lineJustEnded = false;
-            const auto stop = std::find_if(chunk.begin(), chunk.end(),
-                                           [](char c) { return c == lineEnd || c == endOfFile; });
+            const auto stop = std::find_if(chunk.begin(), chunk.end(), [this](char c) {
+                return c == m_lineEnd || c == SettingsLineEnd::endOfFile;
+            });
             const qsizetype length = stop - chunk.begin();
             const qsizetype kept = std::min(length, longestKeptLine - m_lineLength);
             m_bytes.append(chunk.first(kept));
             m_lineLength += kept;
             if (stop == chunk.end())
                 return false;
-            if (*stop == endOfFile)
+            if (*stop == SettingsLineEnd::endOfFile)
                 return true;
-            m_bytes.append(lineEnd);
+            m_bytes.append(m_lineEnd);
             m_lineLength = 0;
             m_lineJustEnded = true;
             if (++m_linesEnded == settingsLineCount)
@@ -107,23 +111,51 @@ public:
     const QByteArray &bytes() const { return m_bytes; }
 
 private:
-    static constexpr char lineEnd = '\r';
-    static constexpr char lineFeed = '\n';
-    static constexpr char endOfFile = 26;
     // More than any name field can hold (32767 characters, three bytes each
-    // at most); a runaway line (a file with LF-only line ends reads as one)
-    // must not take the machine's memory with it.
+    // at most); a runaway line (a file with no line end at all) must not
+    // take the machine's memory with it.
     static constexpr qsizetype longestKeptLine = 128 * 1024;
 
+    char m_lineEnd;
     QByteArray m_bytes;
     qsizetype m_lineLength = 0;
     bool m_lineJustEnded = false;
     int m_linesEnded = 0;
 };
 
+// Hands the file's bytes from its start to `take` until it says it has
+// what it needs or the file ends.
+template <typename Take>
+void readFrom(int fd, Take take)
+{
+    if (::lseek(fd, 0, SEEK_SET) < 0)
+        throw ioError(errno);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0 || (got > 0 && take(QByteArrayView(buffer, got))))
+            return;
+        if (got < 0 && errno != EINTR)
+            throw ioError(errno);
+    }
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() { ::close(m_fd); }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    operator int() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
 // Reads no further than the settings lines reach, so a huge file (a wrong
 // file renamed, a runaway script appending to it) costs neither memory nor
-// the time to read it.
+// the time to read it. The line end is settled first, within the first line
+// for every file that ends its lines with CR.
 std::optional<QByteArray> readSettingsBytes(const QByteArray &path)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
@@ -133,22 +165,28 @@ std::optional<QByteArray> readSettingsBytes(const QByteArray &path)
             return std::nullopt;
         throw ioError(errno);
     }
-    SettingsBytes kept;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0 || (got > 0 && kept.take(QByteArrayView(buffer, got))))
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw ioError(error);
-        }
-    }
-    ::close(fd);
+    const FileDescriptor file(fd);
+    SettingsLineEnd lineEnd;
+    std::optional<char> settled;
+    readFrom(file, [&](QByteArrayView chunk) { return (settled = lineEnd.take(chunk)).has_value(); });
+    SettingsBytes kept(settled.value_or(SettingsLineEnd::atEnd));
+    readFrom(file, [&](QByteArrayView chunk) { return kept.take(chunk); });
     return kept.bytes();
+}
+
+// The whole file, however long, for a copy that must miss nothing.
+QByteArray readWholeFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw ioError(errno);
+    const FileDescriptor file(fd);
+    QByteArray whole;
+    readFrom(file, [&](QByteArrayView chunk) {
+        whole.append(chunk);
+        return false;
+    });
+    return whole;
 }
 
 } // namespace
@@ -183,6 +221,17 @@ void writeSettingsFile(const QString &directory, const SettingsLines &lines, Sav
     const QByteArray directoryPath = QFile::encodeName(directory);
     const auto existing = findIn(directoryPath);
     saveWholeFile(existing ? *existing : joinPath(directoryPath, settingsFileName), encodeSettings(lines), calls);
+}
+
+std::optional<QString> keepUnreadSettingsFile(const QString &directory)
+{
+    const auto existing = findIn(QFile::encodeName(directory));
+    if (!existing)
+        return std::nullopt;
+    const QByteArray kept = *existing + ".unread";
+    SaveCalls calls;
+    saveWholeFile(kept, readWholeFile(*existing), calls);
+    return QFile::decodeName(kept.mid(kept.lastIndexOf('/') + 1));
 }
 
 PlatformError conversionError(const QString &text)

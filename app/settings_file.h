@@ -35,6 +35,13 @@ std::optional<SettingsLines> readSettingsFile(const QString &directory);
 void writeSettingsFile(const QString &directory, const SettingsLines &lines);
 void writeSettingsFile(const QString &directory, const SettingsLines &lines, SaveCalls &calls);
 
+// Copies the settings file in `directory` whole to its own name followed by
+// ".unread", replacing an older copy, as saveWholeFile does: a file that
+// did not load is kept before a save writes over it, and an administrator
+// finds the last one placed. Returns the copy's name, or nothing when there
+// is no settings file; throws PlatformError when the copy cannot be made.
+std::optional<QString> keepUnreadSettingsFile(const QString &directory);
+
 // The error for a line that should hold an integer but does not.
 PlatformError conversionError(const QString &text);
 

@@ -144,6 +144,11 @@ QString close()
     return QStringLiteral("close");
 }
 
+QString kept(const QString &name)
+{
+    return QStringLiteral("kept name=") + quoted(name);
+}
+
 QString outputGone(const QString &output)
 {
     return QStringLiteral("output gone name=%1 using=default").arg(quoted(output));

@@ -46,6 +46,9 @@ QString volume(int slot, int level);
 QString giveBackMute();
 QString giveBackOwn(ChannelLevels levels);
 QString close();
+// A settings file that did not load is kept under this name before the
+// set-up is saved over it.
+QString kept(const QString &name);
 // The output chosen for the bells is not there: they play on the desktop's
 // default until it is back.
 QString outputGone(const QString &output);

@@ -117,6 +117,8 @@ private:
     QString m_startDir;
     bool m_activated = false;
     bool m_closed = false;
+    // The settings file did not load; the next save keeps it first.
+    bool m_settingsUnread = false;
     // Set while an edit of a field is written into the set-up, whose echo
     // must not write the field over again.
     bool m_writingSetup = false;

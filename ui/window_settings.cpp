@@ -7,6 +7,8 @@
 #include "app/setup_lines.h"
 #include "app/sound_choice.h"
 #include "platform/messages.h"
+#include "platform/platform_error.h"
+#include "playback/run_log.h"
 #include "resources/texts.h"
 
 void MainWindow::loadSettings()
@@ -19,11 +21,26 @@ void MainWindow::loadSettings()
         m_messages.showMessage(texts::settingsMissing());
         return;
     }
-    loadSetup(m_setup, *lines);
+    // A file that cannot be read at all cannot be kept either; one whose
+    // lines do not load is kept at the close.
+    try {
+        loadSetup(m_setup, *lines);
+    } catch (const PlatformError &) {
+        m_settingsUnread = true;
+        throw;
+    }
 }
 
 void MainWindow::saveSettings()
 {
+    // A file that did not load (an administrator's typo) is kept before the
+    // fields are written over it, and only once: after this save the file
+    // is the program's own.
+    if (m_settingsUnread) {
+        if (const auto kept = keepUnreadSettingsFile(m_startDir))
+            runLog::write(runLog::kept(*kept));
+        m_settingsUnread = false;
+    }
     writeSettingsFile(m_startDir, setupLines(m_setup));
 }
 

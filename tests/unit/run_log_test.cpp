@@ -74,6 +74,7 @@ TEST(RunLog, EachEventHasItsFixedWordsAndFieldsAndItsLevel)
          QtWarningMsg},
         {"the output back", runLog::outputBack("usb-speakers"), "output back name=\"usb-speakers\""},
         {"close", runLog::close(), "close"},
+        {"an unread settings file kept", runLog::kept("ZT.cfg.unread"), "kept name=\"ZT.cfg.unread\""},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.line, c.expected) << c.name;

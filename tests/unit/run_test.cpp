@@ -9,6 +9,7 @@
 #include "testkit/recording_sleep_inhibitor.h"
 #include "tests/support/fake_media_player.h"
 #include "tests/support/fake_output_volume.h"
+#include "tests/support/recorded_lines.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/virtual_clock.h"
 
@@ -673,34 +674,6 @@ TEST_F(RunRules, TheEndStopsEveryTimerLetsGoOfTheSoundAndLetsTheMachineSleep)
 }
 
 // The record of what played.
-
-// The lines the run writes to its record while the object lives, without
-// their time, which is checked for its form only.
-class RecordedLines {
-public:
-    RecordedLines()
-    {
-        lines.clear();
-        m_previous = qInstallMessageHandler(&RecordedLines::take);
-    }
-    ~RecordedLines() { qInstallMessageHandler(m_previous); }
-
-    static QStringList lines;
-
-private:
-    static void take(QtMsgType, const QMessageLogContext &context, const QString &message)
-    {
-        if (qstrcmp(context.category, "velmora.run") != 0)
-            return;
-        static const QRegularExpression time(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d "));
-        EXPECT_TRUE(time.match(message).hasMatch()) << message.toStdString();
-        lines << message.mid(20);
-    }
-
-    QtMessageHandler m_previous = nullptr;
-};
-
-QStringList RecordedLines::lines;
 
 TEST_F(RunRules, TheRecordHasEveryPlayAndHowItEndedTheLevelsAndTheGiveBacks)
 {

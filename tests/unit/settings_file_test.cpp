@@ -66,7 +66,7 @@ const SettingsLines someSettings = linesOf({"3", placeholder, "10", "80", QStrin
 
 TEST(SettingsLineRules, SplitTheFileLikeTheHistoricalReader)
 {
-    QByteArray tenLines, twentyOneLines;
+    QByteArray tenLines, twentyOneLines, lfLines;
     QStringList first10, first19;
     for (int i = 1; i <= 21; ++i) {
         const QByteArray line = "line" + QByteArray::number(i);
@@ -77,6 +77,8 @@ TEST(SettingsLineRules, SplitTheFileLikeTheHistoricalReader)
         if (i <= 19)
             first19 << line;
         twentyOneLines += line + "\r\n";
+        if (i <= 19)
+            lfLines += line + "\n";
     }
     const struct {
         const char *what;
@@ -85,9 +87,11 @@ TEST(SettingsLineRules, SplitTheFileLikeTheHistoricalReader)
     } cases[] = {
         {"CR LF ends a line", "5\r\nname\r\n10\r\n", {"5", "name", "10"}},
         {"a lone CR ends a line", "5\rname\r10", {"5", "name", "10"}},
-        {"a lone LF is text", "a\nb\r\nc", {"a\nb", "c"}},
+        {"a lone LF is text where a CR ends a line", "a\nb\r\nc", {"a\nb", "c"}},
         {"an LF before CR is text", "a\n\rb", {"a\n", "b"}},
-        {"an LF-only file is one long first line", "5\nname\n10\n", {"5\nname\n10\n"}},
+        {"a file with no CR ends its lines at LF", "5\nname\n\n10\n", {"5", "name", "", "10"}},
+        {"a CR past the 19th LF is past the lines", lfLines + "x\ry\r\n", first19},
+        {"byte 26 ends a file split at LF", "1\n2\x1a" "3\r\n", {"1", "2"}},
         {"only one LF belongs to a line end", "a\r\n\nb\r\n", {"a", "\nb"}},
         {"CR CR holds an empty line", "a\r\rb", {"a", "", "b"}},
         {"the last line needs no end", "a\r\nb", {"a", "b"}},
@@ -232,6 +236,53 @@ TEST_F(SettingsFile, ReadsAWindows1251File)
     EXPECT_EQ(*lines, linesOf(expected));
 }
 
+// Files as configuration management writes them: LF or CR LF, names in
+// UTF-8 or Windows-1251; and what the program itself writes reads as it
+// meant it, a Windows-1251 name that would pass for UTF-8 included.
+TEST_F(SettingsFile, ReadsAPlacedFileLineByLine)
+{
+    const QByteArray cp1251Name = "/home/\xCC\xF3\xE7\xFB\xEA\xE0/\xE3\xE8\xEC\xED.wav";
+    const QString name = QStringLiteral("/home/Музыка/гимн.wav");
+    const QString lookalike = QStringLiteral("Р°.wav"); // D0 B0 in Windows-1251, "а" in UTF-8
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QStringList firstLines;
+    } cases[] = {
+        {"LF, a UTF-8 name", "2\n" + name.toUtf8() + "\n15\n5\n", {"2", name, "15", "5"}},
+        {"LF, a Windows-1251 name", "2\n" + cp1251Name + "\n15\n5\n", {"2", name, "15", "5"}},
+        {"CR LF, a UTF-8 name", "2\r\n" + name.toUtf8() + "\r\n15\r\n", {"2", name, "15"}},
+        {"LF, a placeholder and no end on the last line", "0\n" + placeholderCp1251 + "\n6\n4",
+         {"0", placeholder, "6", "4"}},
+        {"LF, a bad number", "5\na.wav\n1\n2\nb.wav\n5x\n", {"5", "a.wav", "1", "2", "b.wav", "5x"}},
+        {"LF, a short file", "1\na.wav\n", {"1", "a.wav"}},
+        {"mixed: a CR makes the LFs text", "5\r\na.wav\n3\r\n", {"5", "a.wav\n3"}},
+        {"as the program writes a lookalike", encodeSettings(linesOf({"1", lookalike})), {"1", lookalike}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(path("ZT.cfg"), c.bytes);
+        EXPECT_EQ(readSettingsFile(dir.path()), linesOf(c.firstLines));
+    }
+}
+
+TEST_F(SettingsFile, AnUnreadFileIsKeptWholeBesideItTheNewestReplacingTheOlder)
+{
+    EXPECT_EQ(keepUnreadSettingsFile(dir.path()), std::nullopt);
+    EXPECT_EQ(directoryEntries(dir.path()), QStringList());
+
+    const QByteArray first = "5\nfirst.wav\n5x\n" + QByteArray(300 * 1024, 'x');
+    writeFile(path("zt.cfg"), first);
+    EXPECT_EQ(keepUnreadSettingsFile(dir.path()), "zt.cfg.unread");
+    EXPECT_EQ(readFile(path("zt.cfg.unread")), first);
+
+    writeFile(path("zt.cfg"), "second");
+    EXPECT_EQ(keepUnreadSettingsFile(dir.path()), "zt.cfg.unread");
+    EXPECT_EQ(readFile(path("zt.cfg.unread")), "second");
+    EXPECT_EQ(readFile(path("zt.cfg")), "second");
+    EXPECT_EQ(directoryEntries(dir.path()), (QStringList{"zt.cfg", "zt.cfg.unread"}));
+}
+
 TEST_F(SettingsFile, OfAnOverlongLineOnlyTheStartIsKeptAndTheNextLinesFollow)
 {
     const QByteArray overlong(300 * 1024, 'x');
@@ -337,6 +388,7 @@ TEST(SettingsFileSize, AHugeFileCostsNoMoreMemoryThanItsLinesNeed)
         QString firstLine;
     } cases[] = {
         {"19 lines, then more", nineteen, "1"},
+        {"19 lines ended by LF, then more", QByteArray(nineteen).replace('\r', ""), "1"},
         {"byte 26, then more", "5\r\n\x1a", "5"},
         {"one line without an end", "", QString(128 * 1024, QChar(0))},
     };

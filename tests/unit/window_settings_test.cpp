@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "testkit/file_bytes.h"
 #include "tests/support/form_fixture.h"
+#include "tests/support/recorded_lines.h"
 #include "tests/support/scratch_mount.h"
 #include "ui/spin_field.h"
 
@@ -92,7 +93,7 @@ TEST_F(WindowSettings, ABadLineStopsTheLoadThereAndEarlierFieldsKeepTheirValues)
     tenLines[9] = "8";  // a level of 9 is brought into range
     tenLines[10] = ""; // the name of slot 4 reads as empty text
     const Case cases[] = {
-        {"LF-only line ends", "3\nfile.wav\n5\n4\n", "'3\nfile.wav\n5\n4\n' is not a valid integer value", defaults},
+        {"a lone LF in a file with CRs", "3\nfile.wav\r\n5\r\n4\r\n", "'3\nfile.wav' is not a valid integer value", defaults},
         {"ten lines", "2\r\n/s1.wav\r\n2\r\n3\r\n/s4.wav\r\n5\r\n6\r\n/s7.wav\r\n8\r\n9\r\n",
          "'' is not a valid integer value", tenLines},
     };
@@ -105,6 +106,36 @@ TEST_F(WindowSettings, ABadLineStopsTheLoadThereAndEarlierFieldsKeepTheirValues)
         EXPECT_EQ(messages.errors, QStringList{c.error}) << c.what;
         EXPECT_EQ(fields(), c.expected) << c.what;
     }
+}
+
+TEST_F(WindowSettings, AFileThatDidNotLoadIsKeptBesideTheSavedOneAndRecorded)
+{
+    // As configuration management writes it, with a typo on line 6.
+    const QByteArray placed = "5\n/a.wav\n1\n2\n/b.wav\n5x\n3\n";
+    writeFile(startDir.file("ZT.cfg"), placed);
+    RecordedLines recorded;
+    showAndActivate();
+    EXPECT_EQ(messages.errors, QStringList{"'5x' is not a valid integer value"});
+    EXPECT_EQ(ui().slotFileFields[1]->text(), "/b.wav");
+
+    form->saveSession(); // as a log-out asks first
+    EXPECT_EQ(readFile(startDir.file("ZT.cfg.unread")), placed);
+    EXPECT_EQ(RecordedLines::lines, QStringList{"kept name=\"ZT.cfg.unread\""});
+    ASSERT_TRUE(form->close());
+    EXPECT_EQ(readFile(startDir.file("ZT.cfg.unread")), placed) << "kept once: the first save made the file the program's";
+    const QByteArray saved = readFile(startDir.file("ZT.cfg")).value_or(QByteArray());
+    EXPECT_TRUE(saved.startsWith("5\r\n/a.wav\r\n1\r\n2\r\n/b.wav\r\n6\r\n")) << saved.toStdString();
+    EXPECT_EQ(RecordedLines::lines, (QStringList{"kept name=\"ZT.cfg.unread\"", "close"}));
+
+    // The saved file loads; nothing is kept over the older copy.
+    RecordedLines::lines.clear();
+    messages.errors.clear();
+    writeFile(startDir.file("ZT.cfg.unread"), "older");
+    reopen();
+    EXPECT_TRUE(messages.errors.isEmpty());
+    ASSERT_TRUE(form->close());
+    EXPECT_EQ(readFile(startDir.file("ZT.cfg.unread")), "older");
+    EXPECT_EQ(RecordedLines::lines, QStringList{"close"});
 }
 
 TEST_F(WindowSettings, AFailedSaveKeepsTheOldFileAndTheWindowOpen)
