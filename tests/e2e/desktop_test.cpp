@@ -272,6 +272,42 @@ TEST_F(Desktop, AStartDirectoryTurnedReadOnlyKeepsTheWindowOpenUntilTheDesktopEn
     EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), settings);
 }
 
+// A close that a full disk refused leaves no trace on the next: once there
+// is room, the first close request runs the close steps and ends the program.
+TEST_F(Desktop, AFullDiskKeepsTheWindowOpenAndTheFirstCloseAfterRoomIsMadeEndsTheProgram)
+{
+    ScratchMount scratch;
+    if (!scratch.mounted())
+        GTEST_SKIP() << "no private mounts here (they need root)";
+    writeFile(scratch.filePath("ZT.cfg"), emptySlots());
+    ChildProcess &program = launch(scratch.path());
+    const auto window = readyWindow(program, scratch.path());
+    ASSERT_TRUE(window);
+    const QString filler = scratch.filePath("filler");
+    {
+        QFile fill(filler);
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+
+    display.requestClose(*window);
+    const auto error = display.waitForWindow(program.pid(), boxTitle);
+    ASSERT_TRUE(error) << "the failed save is reported";
+    ASSERT_TRUE(closeBox(*error));
+    EXPECT_TRUE(display.isShown(*window));
+    ASSERT_TRUE(QFile::remove(filler));
+    // The refused close removed the marker; one made again shows whether
+    // the next close runs its steps.
+    writeFile(scratch.filePath("flag.zt"), {});
+
+    display.requestClose(*window);
+    EXPECT_EQ(program.waitForExit(30s), 0) << "the first close with room again ends the program";
+    EXPECT_FALSE(QFile::exists(scratch.filePath("flag.zt")));
+    EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), emptySlots());
+}
+
 TEST_F(Desktop, ARunHoldsOneRequestToKeepTheMachineAwakeUntilStop)
 {
     prepareWaitingRing(startDir.path());

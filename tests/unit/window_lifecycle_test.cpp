@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/instance_marker.h"
 #include "app/settings_file.h"
+#include "app/settings_codec.h"
+#include "app/setup_lines.h"
 #include "testkit/file_bytes.h"
 #include "tests/support/form_fixture.h"
 #include "tests/support/scratch_mount.h"
@@ -17,6 +19,8 @@
 
 namespace {
 
+const QByteArray oldSettings = "2\r\n";
+
 struct WindowLifecycle : FormFixture {
     // A run in its delay while the user listens to a file.
     void startRunAndPlay()
@@ -29,6 +33,14 @@ struct WindowLifecycle : FormFixture {
         ui().startButton->click();
         QTest::mouseDClick(ui().slotFileFields[0], Qt::LeftButton);
         ASSERT_TRUE(run().playbackPoll().isRunning());
+    }
+
+    // The window started in a scratch mount that holds a settings file.
+    void activateIn(const ScratchMount &scratch)
+    {
+        writeFile(scratch.filePath("ZT.cfg"), oldSettings);
+        QDir::setCurrent(scratch.path());
+        showAndActivate();
     }
 
     bool anyTimerRunning()
@@ -90,16 +102,48 @@ TEST_F(WindowLifecycle, AnEndOfTheSessionWhoseSaveFailsStillEndsAndKeepsTheOldFi
     ScratchMount scratch;
     if (!scratch.mounted())
         GTEST_SKIP() << "mounting is not allowed here";
-    writeFile(scratch.filePath("ZT.cfg"), "2\r\n");
-    QDir::setCurrent(scratch.path());
-    showAndActivate();
+    activateIn(scratch);
     ASSERT_TRUE(scratch.makeReadOnly());
     messages = RecordingMessages();
 
     form->endSession();
     EXPECT_TRUE(messages.shown.isEmpty()) << "no box holds the program back";
     EXPECT_FALSE(anyTimerRunning());
-    EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), "2\r\n");
+    EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), oldSettings);
+}
+
+// Room made again while the box of the refused close is up: the next close
+// runs the steps in full and closes.
+TEST_F(WindowLifecycle, ACloseAFullDiskRefusedIsFollowedByOneThatClosesOnceThereIsRoom)
+{
+    ScratchMount scratch;
+    if (!scratch.mounted())
+        GTEST_SKIP() << "mounting is not allowed here";
+    activateIn(scratch);
+    QFile filler(scratch.filePath("filler"));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'x');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+    startRunAndPlay();
+    messages = RecordingMessages();
+    messages.whileShown = [&](const QString &) { ASSERT_TRUE(filler.remove()); };
+
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(messages.shown, QStringList{"Disk full."});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(anyTimerRunning());
+    EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), oldSettings) << "the old file is whole";
+
+    // The refused close removed the marker; one made again shows whether
+    // the next close runs its steps.
+    createMarker(scratch.path());
+    EXPECT_TRUE(form->close()) << "the first close with room again";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(scratch.filePath("flag.zt"))) << "its steps ran";
+    EXPECT_EQ(readFile(scratch.filePath("ZT.cfg")), encodeSettings(setupLines(setup())));
+    EXPECT_EQ(messages.shown, QStringList{"Disk full."});
 }
 
 // The user's set-up, so a test can tell it was loaded.
