@@ -66,4 +66,16 @@ LANGUAGE= LC_ALL=C pactl info | grep '^Server Name: ' || true
 
 status=0
 "$@" 3>&- || status=$?
+# A test that failed may have met a server that went away under it: whether
+# each daemon still runs, and what it logged, say so.
+if [ "$status" != 0 ]; then
+    case "$kind" in
+        pulseaudio) daemons=(pulseaudio sink-keeper) ;;
+        pipewire) daemons=(dbus pipewire wireplumber pipewire-pulse) ;;
+    esac
+    for name in "${daemons[@]}"; do
+        daemon_still_up "$folder" "$name" || say "$name is no longer running"
+    done
+    daemon_logs "$folder" "${daemons[@]}"
+fi
 exit "$status"
