@@ -18,7 +18,8 @@
 # its pid in NAME.pid there).
 #
 # Exits with the command's status, or 125 when no server of the kind asked
-# for could be started (the command is then not run on any other).
+# for could be started (the command is then not run on any other). When the
+# command fails, the server's daemons' logs follow its output.
 set -euo pipefail
 scripts=$(cd "$(dirname "$0")" && pwd)
 . "$scripts/daemons.sh"
